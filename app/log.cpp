@@ -1,0 +1,48 @@
+// Each line opens the file, appends and closes it again, so every line is on storage
+// before the call returns and nothing stays open between lines.
+#include "app/log.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/paths.h"
+#include "app/settings.h"
+
+bool logSwitch = false;
+
+namespace {
+void writeBytes(HANDLE file, const char* bytes, DWORD length)
+{
+    DWORD written = 0;
+    WriteFile(file, bytes, length, &written, nullptr);
+}
+}  // namespace
+
+int writeLog(const char* message)
+{
+    if (!logSwitch && message[0] != '*')
+        return 0;
+
+    wchar_t path[kPathCapacity];
+    if (!joinPath(path, kPathCapacity, {InstallFolder, L"\\quillWEND.log"}))
+        return 0;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    SetFilePointer(file, 0, nullptr, FILE_END);
+
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char prefix[32];
+    int prefixLength = std::snprintf(prefix, sizeof prefix, "%02d.%02d,%02d:%02d:%02d - ", now.wDay, now.wMonth,
+                                     now.wHour, now.wMinute, now.wSecond);
+    writeBytes(file, prefix, static_cast<DWORD>(prefixLength));
+    writeBytes(file, message, static_cast<DWORD>(std::strlen(message)));
+    writeBytes(file, "\r\n", 2);
+
+    FlushFileBuffers(file);
+    CloseHandle(file);
+    return 1;
+}

@@ -1,0 +1,117 @@
+// Start-up state, the main window and the one-time shutdown.
+#include "app/main_window.h"
+
+#include <cwchar>
+
+#include "app/companion.h"
+#include "app/settings.h"
+#include "res/resource.h"
+#include "ui/sheet.h"
+
+AppState appState;
+
+namespace {
+
+const wchar_t kMainClass[] = L"quillWENDCls";
+const wchar_t kMainTitle[] = L"quillWend";
+
+bool registerMainClass(HINSTANCE instance)
+{
+    UnregisterClassW(kMainClass, instance);
+    WNDCLASSW windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = mainWndProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
+    windowClass.lpszClassName = kMainClass;
+    return RegisterClassW(&windowClass) != 0;
+}
+
+// Creates the container dialog from template 101 over the whole client area. False when
+// the template is missing or the dialog cannot be made: the window then refuses creation.
+bool createContainer(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    HRSRC found = FindResourceW(appState.instance, MAKEINTRESOURCEW(IDD_CONTAINER), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+    HGLOBAL loaded = found ? LoadResource(appState.instance, found) : nullptr;
+    const void* dialogTemplate = loaded ? LockResource(loaded) : nullptr;
+    if (!dialogTemplate)
+        return false;
+    appState.containerDialog = CreateDialogIndirectParamW(
+        appState.instance, static_cast<LPCDLGTEMPLATEW>(dialogTemplate), window, containerDlgProc, 0);
+    if (!appState.containerDialog)
+        return false;
+    MoveWindow(appState.containerDialog, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+    ShowWindow(appState.containerDialog, SW_SHOW);
+    UpdateWindow(appState.containerDialog);
+    return true;
+}
+
+void shutDown()
+{
+    if (!appState.containerDialog)
+        return;
+    DestroyWindow(appState.containerDialog);
+    appState.containerDialog = nullptr;
+    saveSettings();
+    notifyCompanion(MSG_CONFIG_CLOSED);
+    PostQuitMessage(0);
+}
+
+const wchar_t* const kMediaPlayerKeys[] = {
+    L"Software\\Microsoft\\Windows Media Player",
+    L"Software\\Microsoft\\Windows Media Player 8",
+    L"Software\\Microsoft\\Windows Media Player 8.5",
+    L"Software\\Microsoft\\Windows Media Player 9",
+};
+
+}  // namespace
+
+void setHelpBase()
+{
+    wcscpy(appState.helpBase, settingsStore.lang == 1 ? L"file:quillWend_de.htm#" : L"file:quillWend.htm#");
+}
+
+void resetMediaPlayerKeys()
+{
+    for (const wchar_t* name : kMediaPlayerKeys) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+            continue;
+        // The subkey may hold subkeys of its own; the tree goes as a whole.
+        RegDeleteTreeW(key, L"Button Map");
+        HKEY buttonMap = nullptr;
+        DWORD disposition = 0;
+        if (RegCreateKeyExW(key, L"Button Map", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                            &buttonMap, &disposition) == ERROR_SUCCESS)
+            RegCloseKey(buttonMap);
+        RegCloseKey(key);
+    }
+}
+
+HWND initInstance(HINSTANCE instance)
+{
+    appState.instance = instance;
+    registerMainClass(instance);
+    resolveFolders();
+    loadSettings();
+    resetMediaPlayerKeys();
+    return CreateWindowExW(0, kMainClass, kMainTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+}
+
+LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        if (!createContainer(window))
+            return -1;
+        break;
+    case WM_CLOSE:
+    case WM_DESTROY:
+        shutDown();
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

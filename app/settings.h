@@ -1,0 +1,31 @@
+// The program's folders and its global settings, shared with the companion mapper through
+// the registry under HKCU "Software\lorvaTech\quillWend".
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "app/paths.h"
+
+constexpr std::size_t kDocumentsCapacity = 200;
+
+// Resolved once at start-up, never with a trailing backslash.
+extern wchar_t InstallFolder[kPathCapacity];
+extern wchar_t DocumentsFolder[kDocumentsCapacity];
+
+struct SettingsStore {
+    std::int32_t lang;      // 0 English, 1 German, 2 Spanish; anything else acts as English
+    std::int32_t delay;     // hold-delay slider position, 0 to 1700
+    std::int32_t disabled;  // only ever written, always as 0
+    std::int32_t remapped;  // 1 once a button code was learned or unmapped
+};
+extern SettingsStore settingsStore;
+
+// Virtual-key codes by button index: 0-4 the learnable hardware buttons, 5-9 the pad.
+constexpr int kHardwareKeyCount = 10;
+constexpr int kLearnableKeyCount = 5;
+extern DWORD HardwareKeyTable[kHardwareKeyCount];
+
+void resolveFolders();
+LONG loadSettings();
+void saveSettings();

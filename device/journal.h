@@ -1,0 +1,6 @@
+// The stand-ins' journals: one line per message, call or command line received, appended
+// to C:\journal\NAME.txt, where tests read them.
+#pragma once
+#include <string>
+
+void appendJournal(const wchar_t* name, const std::string& line);

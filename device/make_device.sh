@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Lays out a fresh simulated handheld as a Wine prefix: drive C: is the device's root, the
+# built program and the stand-ins go where the device keeps them, and the registry holds
+# only what a new device has. Each run and test works on its own copy of this prefix.
+# Usage: make_device.sh BUILD_DIR PREFIX
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+prefix=$2
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+. "$here/device_env.sh" "$(cd "$prefix" && pwd)"
+
+"$WINESERVER" -f -p5 &
+server=$!
+wine wineboot -i >/dev/null 2>&1
+c="$WINEPREFIX/drive_c"
+
+"$here/place_programs.sh" "$build" "$WINEPREFIX"
+mkdir -p "$c/My Documents" "$c/journal"
+
+# The server saves the registry and ends a few seconds after the last process.
+wait "$server" || true
+echo "device laid out in $WINEPREFIX"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Copies the built program and stand-ins to their places on a device prefix, so that a
+# device always runs the latest build. A new stand-in is one more line in the table.
+# Usage: place_programs.sh BUILD_DIR PREFIX
+set -euo pipefail
+build=$1
+c="$2/drive_c"
+
+placements=(
+  "quillWend.exe:Program Files/quillWEND"
+  "device/quillWarp.exe:Program Files/quillWEND"
+)
+for entry in "${placements[@]}"; do
+  file=${entry%%:*}
+  dest=${entry#*:}
+  if [ -f "$build/$file" ]; then
+    mkdir -p "$c/$dest"
+    cp --remove-destination "$build/$file" "$c/$dest/"
+  fi
+done

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The run command: prepares the machine, builds, and shows quillWend on a 240 x 320 device
+# screen. With a display it runs until quillWend ends; without one it runs on Xvfb, writes a
+# screenshot, prints where, and ends the program again.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILL_BUILD:-$root/build}
+"$root/scripts/setup.sh"
+
+# The run device keeps its state (profiles, settings) from one run to the next.
+prefix=$build/devices/run
+if [ ! -f "$prefix/system.reg" ]; then
+  rm -rf "$prefix"
+  cp -a "$build/devices/template" "$prefix"
+fi
+. "$root/device/device_env.sh" "$prefix"
+"$root/device/place_programs.sh" "$build" "$prefix"
+
+pids=()
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+headless=
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  read -r -t 10 number <&"$fd"
+  export DISPLAY=":$number"
+fi
+"$WINESERVER" -f -p &
+pids+=($!)
+
+cd "$prefix/drive_c"
+wine explorer /desktop=quillWend,240x320 'C:\Program Files\quillWEND\quillWend.exe' &
+desktop=$!
+pids+=($desktop)
+
+if [ -n "$headless" ]; then
+  sleep "${QUILL_SHOT_DELAY:-8}"
+  mkdir -p "$build/screenshots"
+  shot=$build/screenshots/run.png
+  import -window root -crop 240x320+0+0 +repage "$shot" 2>/dev/null || xwd -root -silent | convert xwd:- "$shot"
+  echo "quillWend ran on Xvfb; screenshot written to $shot"
+else
+  echo "quillWend is on the 240 x 320 device screen; close it to end the run."
+  wait "$desktop" || true
+fi

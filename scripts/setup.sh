@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Prepares a fresh Debian machine for building and running quillWend: installs what is
+# missing, configures and builds, and lays out the device templates. Safe to run again.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILL_BUILD:-$root/build}
+
+packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick x11-apps googletest python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)"
+# The template device is slow to make (a new Wine prefix); it is made again only when the
+# script that lays it out changes. Programs are copied onto each device when it is used.
+stamp=$(sha1sum "$root/device/make_device.sh" | cut -d' ' -f1)
+if [ "$(cat "$build/devices/template.stamp" 2>/dev/null)" != "$stamp" ] || [ ! -f "$build/devices/template/system.reg" ]; then
+  "$root/device/make_device.sh" "$build" "$build/devices/template"
+  echo "$stamp" > "$build/devices/template.stamp"
+fi

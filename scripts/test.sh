@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The test command: prepares the machine, builds, and runs the whole suite with ctest.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILL_BUILD:-$root/build}
+"$root/scripts/setup.sh"
+ctest --test-dir "$build" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" "$@"

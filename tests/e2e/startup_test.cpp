@@ -1,0 +1,120 @@
+// quillWend.exe itself on a fresh device, seen the way the user and the companion see it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/device.h"
+
+namespace {
+
+const wchar_t kProgram[] = L"C:\\Program Files\\quillWEND\\quillWend.exe";
+const wchar_t kCompanion[] = L"C:\\Program Files\\quillWEND\\quillWarp.exe";
+const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
+const wchar_t kLog[] = L"C:\\Program Files\\quillWEND\\quillWEND.log";
+
+HWND mainWindow()
+{
+    return FindWindowW(L"quillWENDCls", L"quillWend");
+}
+
+std::vector<std::string> companionMessages()
+{
+    std::vector<std::string> names;
+    for (const std::string& line : device::journal(L"quillWarp"))
+        names.push_back(line.substr(0, line.find(' ')));
+    return names;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { device::reset(); }
+    void TearDown() override { device::reset(); }
+
+    // Starts quillWend and waits until its window is up and the companion was told.
+    HANDLE startProgram(const std::wstring& currentDirectory = L"C:\\")
+    {
+        HANDLE process = device::start(kProgram, L"", currentDirectory);
+        EXPECT_NE(nullptr, process);
+        EXPECT_TRUE(device::waitUntil([] { return mainWindow() != nullptr; }, 15000)) << "main window";
+        EXPECT_TRUE(device::waitUntil(
+            [] {
+                std::vector<std::string> names = companionMessages();
+                return !names.empty() && names.back() == "CONFIG_RELOAD";
+            },
+            10000))
+            << "companion told at start";
+        return process;
+    }
+};
+
+TEST_F(StartupTest, FromTheHostDriveItLaunchesTheCompanionAndClosesCleanly)
+{
+    // Started the way a Linux shell starts it: current directory on Z:, the host's root.
+    HANDLE process = startProgram(L"Z:\\tmp");
+    EXPECT_EQ((std::vector<std::string>{"start", "CONFIG_RELOAD"}), companionMessages());
+
+    PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, device::waitForExit(process, 10000)) << "exit code";
+    ASSERT_TRUE(device::waitUntil([] { return companionMessages().size() >= 3; }, 5000));
+    Sleep(300);
+    std::vector<std::string> lines = device::journal(L"quillWarp");
+    ASSERT_EQ(3u, lines.size()) << "one CONFIG_CLOSED";
+    EXPECT_EQ(0u, lines[2].find("CONFIG_CLOSED lang=0 delay=0 disabled=0 remapped=0 button1=-"))
+        << "settings written before the announcement: " << lines[2];
+    EXPECT_EQ((std::vector<std::wstring>{L"delay", L"disabled", L"lang", L"remapped"}),
+              device::valueNames(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_FALSE(device::fileExists(kLog)) << "logging is off at start";
+    EXPECT_NE(0u, device::companionProcessId()) << "the companion keeps running";
+}
+
+TEST_F(StartupTest, RunningCompanionIsNotLaunchedAgain)
+{
+    ASSERT_NE(nullptr, device::start(kCompanion));
+    ASSERT_TRUE(device::waitUntil([] { return device::companionProcessId() != 0; }, 5000));
+    HANDLE process = startProgram();
+    EXPECT_EQ((std::vector<std::string>{"start", "CONFIG_RELOAD"}), companionMessages());
+    PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, device::waitForExit(process, 10000));
+}
+
+TEST_F(StartupTest, SecondInstanceBringsTheFirstForwardAndTouchesNothing)
+{
+    HANDLE first = startProgram();
+    HWND firstWindow = mainWindow();
+
+    // Something else in front, and a setting changed behind the running program's back.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    device::waitUntil([&] { return GetForegroundWindow() == other; }, 2000);
+    device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"delay", 777);
+    size_t journalBefore = device::journal(L"quillWarp").size();
+
+    HANDLE second = device::start(kProgram);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0u, device::waitForExit(second, 10000)) << "second instance exits with 0";
+    EXPECT_TRUE(device::waitUntil([&] { return GetForegroundWindow() == firstWindow; }, 3000))
+        << "first instance brought forward";
+    EXPECT_EQ(777, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"delay")) << "registry untouched";
+    EXPECT_EQ(journalBefore, device::journal(L"quillWarp").size()) << "companion not told";
+    EXPECT_FALSE(device::fileExists(kLog)) << "nothing logged";
+    DestroyWindow(other);
+
+    PostMessageW(firstWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, device::waitForExit(first, 10000));
+}
+
+TEST_F(StartupTest, MediaPlayerButtonMapIsEmptiedAtEveryStart)
+{
+    const wchar_t* map = L"Software\\Microsoft\\Windows Media Player\\Button Map";
+    device::writeDword(HKEY_LOCAL_MACHINE, map, L"Next", 0xC3);
+    HANDLE process = startProgram();
+    EXPECT_TRUE(device::keyExists(HKEY_LOCAL_MACHINE, map));
+    EXPECT_TRUE(device::valueNames(HKEY_LOCAL_MACHINE, map).empty());
+    PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, device::waitForExit(process, 10000));
+    device::deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows Media Player");
+}
+
+}  // namespace

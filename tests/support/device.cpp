@@ -1,0 +1,200 @@
+// Device helpers for the tests; everything goes through the real registry, files and processes.
+#include "tests/support/device.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace device {
+
+namespace {
+std::vector<PROCESS_INFORMATION> startedProcesses;
+
+const wchar_t* const kJournalFolder = L"C:\\journal";
+}  // namespace
+
+void deleteKey(HKEY root, const wchar_t* path)
+{
+    RegDeleteTreeW(root, path);
+    RegDeleteKeyW(root, path);
+}
+
+long long readDword(HKEY root, const wchar_t* key, const wchar_t* name)
+{
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(root, key, name, RRF_RT_ANY, nullptr, &value, &size) != ERROR_SUCCESS || size != sizeof value)
+        return -1;
+    return value;
+}
+
+void writeDword(HKEY root, const wchar_t* key, const wchar_t* name, DWORD value)
+{
+    RegSetKeyValueW(root, key, name, REG_DWORD, &value, sizeof value);
+}
+
+void writeString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& value)
+{
+    RegSetKeyValueW(root, key, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+std::vector<std::wstring> valueNames(HKEY root, const wchar_t* key)
+{
+    std::vector<std::wstring> names;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (RegEnumValueW(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    RegCloseKey(opened);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool keyExists(HKEY root, const wchar_t* key)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+std::string readFile(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool fileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void writeFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::vector<std::string> journal(const wchar_t* name)
+{
+    std::string text = readFile(std::wstring(kJournalFolder) + L"\\" + name + L".txt");
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find("\r\n", begin);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 2;
+    }
+    return lines;
+}
+
+HANDLE start(const std::wstring& path, const std::wstring& arguments, const std::wstring& currentDirectory)
+{
+    std::wstring commandLine = L"\"" + path + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, currentDirectory.c_str(),
+                        &startup, &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    startedProcesses.push_back(process);
+    return process.hProcess;
+}
+
+void endProcess(DWORD processId)
+{
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId)) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+}
+
+DWORD waitForExit(HANDLE process, DWORD timeoutMs)
+{
+    waitUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, timeoutMs);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process, &code);
+    return code;
+}
+
+DWORD companionProcessId()
+{
+    DWORD id = 0;
+    if (HWND window = FindWindowW(L"quillWARPCls", L"quillWend"))
+        GetWindowThreadProcessId(window, &id);
+    return id;
+}
+
+void removeTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring child = path + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+void reset()
+{
+    // The companion may have been started by quillWend rather than by the test itself.
+    if (DWORD companion = companionProcessId())
+        endProcess(companion);
+    for (PROCESS_INFORMATION& process : startedProcesses) {
+        if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
+            endProcess(process.dwProcessId);
+        CloseHandle(process.hProcess);
+    }
+    startedProcesses.clear();
+
+    deleteKey(HKEY_CURRENT_USER, L"Software\\lorvaTech");
+    deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Apps\\lorvaTECH quillWEND");
+    deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows CE Services");
+
+    DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWEND.log");
+    removeTree(L"C:\\My Documents\\quillWend");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(L"C:\\journal\\*.txt", &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            DeleteFileW((std::wstring(kJournalFolder) + L"\\" + found.cFileName).c_str());
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+}
+
+}  // namespace device

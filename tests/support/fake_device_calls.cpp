@@ -1,0 +1,18 @@
+// Replaces quill_device_calls in test executables: records instead of acting.
+#include "tests/support/fake_device_calls.h"
+
+#include "platform/device_calls.h"
+
+namespace fake_device {
+std::vector<std::wstring> playedSounds;
+void clear()
+{
+    playedSounds.clear();
+}
+}  // namespace fake_device
+
+bool playSoundFile(const wchar_t* path)
+{
+    fake_device::playedSounds.emplace_back(path);
+    return true;
+}
