@@ -20,6 +20,10 @@ c="$WINEPREFIX/drive_c"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 mkdir -p "$c/My Documents" "$c/journal"
 
+# The device's screen: every program of the device runs on one 240 x 320 virtual desktop.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Device /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Device /d 240x320 /f >/dev/null 2>&1
+
 # The server saves the registry and ends a few seconds after the last process.
 wait "$server" || true
 echo "device laid out in $WINEPREFIX"

@@ -19,14 +19,9 @@ done
 . "$here/device_env.sh" "$(cd "$prefix" && pwd)"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 
-xvfb=
-if [ -z "${DISPLAY:-}" ]; then
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  read -r -t 10 number <&"$fd" || { echo "run_in_device: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$number"
-fi
+. "$here/display.sh"
+start_display 1024x768x24 || exit 1
+xvfb=$display_pid
 
 "$WINESERVER" -f -p &
 server=$!

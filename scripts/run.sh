@@ -26,22 +26,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-headless=
-if [ -z "${DISPLAY:-}" ]; then
-  headless=1
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  read -r -t 10 number <&"$fd"
-  export DISPLAY=":$number"
-fi
+. "$root/device/display.sh"
+start_display 640x480x24
+headless=$display_pid
+[ -z "$headless" ] || pids+=("$headless")
 "$WINESERVER" -f -p &
 pids+=($!)
 
 cd "$prefix/drive_c"
-wine explorer /desktop=quillWend,240x320 'C:\Program Files\quillWEND\quillWend.exe' &
-desktop=$!
-pids+=($desktop)
+# The device's registry puts every program on its 240 x 320 virtual desktop.
+wine 'C:\Program Files\quillWEND\quillWend.exe' &
+program=$!
+pids+=($program)
 
 if [ -n "$headless" ]; then
   sleep "${QUILL_SHOT_DELAY:-8}"
@@ -51,5 +47,5 @@ if [ -n "$headless" ]; then
   echo "quillWend ran on Xvfb; screenshot written to $shot"
 else
   echo "quillWend is on the 240 x 320 device screen; close it to end the run."
-  wait "$desktop" || true
+  wait "$program" || true
 fi
