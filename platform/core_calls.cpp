@@ -30,6 +30,15 @@ UINT platformHotKeyModifiers(UINT handheldModifiers)
 #endif
 }
 
+void postHelpRequest(HWND window)
+{
+#ifdef UNDER_CE
+    PostMessageW(window, WM_HELP, 0, 0);
+#else
+    SendMessageW(window, WM_HELP, 0, 0);
+#endif
+}
+
 bool startDeviceProgram(const wchar_t* fileName, const wchar_t* commandLine)
 {
     PROCESS_INFORMATION process = {};

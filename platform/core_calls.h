@@ -1,5 +1,6 @@
 // Core calls of the handheld that the desktop lacks or spells differently: looking up an
-// export by a wide name, hot-key modifiers, starting a program by its bare file name.
+// export by a wide name, hot-key modifiers, the help request, starting a program by its bare
+// file name.
 #pragma once
 #include <windows.h>
 
@@ -12,6 +13,11 @@ FARPROC getProcAddressW(HMODULE module, const wchar_t* name);
 // The modifiers to give RegisterHotKey for the handheld's modifiers: the desktop refuses
 // MOD_KEYUP, so it is dropped there.
 UINT platformHotKeyModifiers(UINT handheldModifiers);
+
+// Posts the help request (WM_HELP without a HELPINFO) to a window, as a tap on a help icon
+// does on the handheld. The desktop will not post WM_HELP, whose lParam is a pointer there,
+// so it is sent instead.
+void postHelpRequest(HWND window);
 
 // Starts a program of the device's Windows folder by its file name ("peghelp.exe") with the
 // given command line and default process settings, and closes its handles at once; false

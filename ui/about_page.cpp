@@ -9,6 +9,7 @@
 #include "app/log.h"
 #include "i18n/text_catalogue.h"
 #include "platform/device_calls.h"
+#include "platform/core_calls.h"
 #include "res/resource.h"
 #include "ui/page_pictures.h"
 #include "ui/sheet.h"
@@ -61,7 +62,7 @@ INT_PTR CALLBACK aboutDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_IMAGE_HELP)
-            PostMessageW(page, WM_HELP, 0, 0);
+            postHelpRequest(page);
         else if (LOWORD(wParam) == IDC_ICON_PROGRAM)
             toggleLog();
         return TRUE;

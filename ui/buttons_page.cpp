@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/pocket_shell.h"
+#include "platform/core_calls.h"
 #include "res/resource.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
@@ -115,7 +116,7 @@ INT_PTR CALLBACK buttonsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_IMAGE_HELP)
-            PostMessageW(page, WM_HELP, 0, 0);
+            postHelpRequest(page);
         return TRUE;
     case WM_NOTIFY:
         return onNotify(page, reinterpret_cast<const NMHDR*>(lParam));

@@ -130,7 +130,7 @@ void onCommand(HWND page, int controlId)
 {
     switch (controlId) {
     case IDC_IMAGE_HELP:
-        PostMessageW(page, WM_HELP, 0, 0);
+        postHelpRequest(page);
         break;
     case IDC_IMAGE_BUTTON1:
     case IDC_IMAGE_BUTTON2:
