@@ -4,8 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#ifndef UNDER_CE
 // The handheld's hot-key modifier for a key-release hot key; no desktop modifier has it.
 constexpr UINT MOD_KEYUP = 0x1000;
+#endif
 
 // GetProcAddressW of the handheld: an export looked up by its wide name; null when absent.
 FARPROC getProcAddressW(HMODULE module, const wchar_t* name);

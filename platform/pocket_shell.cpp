@@ -45,7 +45,8 @@ void fitSheetToClient(HWND sheet, HWND tabs)
             buttonsTop = top;
     }
 
-    SetWindowPos(tabs, nullptr, margin, margin, client.right - 2 * margin, buttonsTop - 2 * margin, SWP_NOZORDER | SWP_NOACTIVATE);
+    // As on the handheld, the pages span the screen's whole width.
+    SetWindowPos(tabs, nullptr, 0, 0, client.right, buttonsTop - margin, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT display;
     GetClientRect(tabs, &display);
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));

@@ -38,7 +38,8 @@ struct SHMENUBARINFO {
     COLORREF clrBk;
 };
 
-// With the full-screen flag the dialog is moved over the screen's work area; a property sheet
+// With the full-screen flag the dialog is moved over the screen's work area without a caption
+// (the handheld shows titles in its navigation bar, which the desktop lacks); a property sheet
 // also gets its tab strip and buttons laid out again for that size. The done button and the
 // input panel have no desktop counterpart (the desktop sheet keeps its own OK button).
 BOOL SHInitDialog(SHINITDLGINFO* info);
@@ -46,11 +47,14 @@ BOOL SHInitDialog(SHINITDLGINFO* info);
 // The handheld's empty menu bar holds no entries; the desktop shows nothing for it.
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
-#endif
+// The handheld sheet's callback asks for the common controls version the program was made for.
+constexpr UINT PSCB_GETVERSION = 3;
 
 // The handheld's sheet flag for a full-screen sheet. The desktop reads the same bit as its
 // wizard flag, so it must never reach the desktop's PropertySheetW.
 constexpr DWORD PSH_MAXIMIZE = 0x2000;
+
+#endif
 
 // The header flags to give PropertySheetW for the handheld's flags. On the desktop the
 // full-screen flag is dropped (SHInitDialog sizes the sheet) and the Apply button, which the

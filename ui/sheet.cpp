@@ -144,7 +144,7 @@ int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM)
     case PSCB_INITIALIZED:
         onSheetInitialized(sheet);
         return 0;
-    case 3:  // the handheld's version query (PSCB_GETVERSION)
+    case PSCB_GETVERSION:
         return kCommonControlsVersion;
     }
     return 0;

@@ -164,6 +164,7 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
 {
     const struct {
         const char* name;
+        DWORD storedCode;  // button 2's code in the registry; 0: none stored, the default 0xC2
         int answer;
         bool companion;
         const wchar_t* code;
@@ -171,12 +172,20 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         int remapped;
         std::vector<std::string> releases;
     } cases[] = {
-        {"Yes, companion running", IDYES, true, L"0x00", 0, 1, {"UnregisterFunc1 mod=0x0008 key=0xC2"}},
-        {"Yes, no companion", IDYES, false, L"0x00", 0, 1, {}},
-        {"No", IDNO, true, L"0xC2", 0xC2, 0, {}},
+        {"Yes, companion running", 0, IDYES, true, L"0x00", 0, 1, {"UnregisterFunc1 mod=0x0008 key=0xC2"}},
+        {"Yes, a code below the hardware buttons", 0x41, IDYES, true, L"0x00", 0, 1,
+         {"UnregisterFunc1 mod=0x0000 key=0x41"}},
+        {"Yes, the centre key, held on key release", 0x0D, IDYES, true, L"0x00", 0, 1,
+         {"UnregisterFunc1 mod=0x1000 key=0x0D"}},
+        {"Yes, no companion", 0, IDYES, false, L"0x00", 0, 1, {}},
+        {"No", 0, IDNO, true, L"0xC2", 0xC2, 0, {}},
     };
     for (const auto& c : cases) {
         resetProgram();
+        if (c.storedCode) {
+            device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped", 1);
+            device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"button2", c.storedCode);
+        }
         if (c.companion)
             startCompanionStandIn();
         HWND page = openSettings();
@@ -187,7 +196,7 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         PostMessageW(GetDlgItem(page, IDC_IMAGE_UNMAP), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         PostMessageW(GetDlgItem(page, IDC_IMAGE_UNMAP), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         ASSERT_TRUE(answerer.wait(10000)) << c.name << ": no question asked";
-        device::waitUntil([] { return false; }, 50);
+        pumpPending();
         EXPECT_EQ(L"Do you really want to disable this button? Can be remapped later.", answerer.text()) << c.name;
         EXPECT_EQ(L"quillWend", answerer.title()) << c.name;
 
@@ -195,7 +204,8 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         EXPECT_EQ(c.entry, HardwareKeyTable[1]) << c.name;
         EXPECT_EQ(c.remapped, settingsStore.remapped) << c.name;
         EXPECT_EQ(c.releases, device::journal(L"coredll")) << c.name;
-        EXPECT_EQ(-1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped")) << c.name << ": nothing saved";
+        EXPECT_EQ(c.storedCode ? 1 : -1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped"))
+            << c.name << ": nothing saved";
         tap(GetDlgItem(page, IDC_IMAGE_BUTTON1));
         tap(GetDlgItem(page, IDC_IMAGE_BUTTON2));
         EXPECT_EQ(c.code, code(page)) << c.name << ", after selecting another button and back";

@@ -81,7 +81,7 @@ HWND openSheet()
     if (!appState.mainWindow)
         return nullptr;
     setHelpBase();
-    device::waitUntil([] { return false; }, 50);  // let the first paint happen
+    pumpPending();
     return sheet();
 }
 
@@ -122,7 +122,7 @@ HWND tapTab(int index)
     LPARAM point = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(tabs, WM_LBUTTONUP, 0, point);
-    device::waitUntil([] { return false; }, 50);
+    pumpPending();
     return page(index);
 }
 
@@ -133,15 +133,20 @@ bool pressAndWaitForEnd(int button)
     return device::waitUntil([main] { return !IsWindow(main); }, 5000);
 }
 
-void closeEverything()
+void pumpPending()
 {
-    if (appState.mainWindow && IsWindow(appState.mainWindow))
-        DestroyWindow(appState.mainWindow);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+void closeEverything()
+{
+    if (appState.mainWindow && IsWindow(appState.mainWindow))
+        DestroyWindow(appState.mainWindow);
+    pumpPending();
 }
 
 MessageBoxAnswerer::MessageBoxAnswerer(int button) : button_(button)

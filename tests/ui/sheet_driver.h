@@ -54,6 +54,9 @@ private:
     std::wstring title_;
 };
 
+// Dispatches every message already waiting for this thread, paints included.
+void pumpPending();
+
 // Text of a window.
 std::wstring windowText(HWND window);
 

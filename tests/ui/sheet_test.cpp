@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
 #include "tests/ui/sheet_driver.h"
@@ -243,13 +244,26 @@ TEST_F(SheetTest, MissingHelpViewerIsPassedOver)
     ASSERT_NE(nullptr, openSheet());
     HWND settings = tapTab(1);
     tap(GetDlgItem(settings, IDC_IMAGE_HELP));
-    // The viewer is started while the posted help request is handled: once the queue is
-    // empty, a start that worked would have a process; there is none and nothing else changed.
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
+    // The viewer is started while the tap is handled: a start that worked would have a
+    // process by now; there is none, and nothing else changed.
+    pumpPending();
     EXPECT_TRUE(IsWindow(settings));
     EXPECT_TRUE(device::journal(L"peghelp").empty());
+}
+
+// The desktop sheet hides its Apply button; should a program press it anyway, the sheet stays
+// open and nothing is taken or saved, as on the handheld, whose sheet has no Apply.
+TEST_F(SheetTest, ApplyLeavesTheSheetOpenAndTakesNothing)
+{
+    ASSERT_NE(nullptr, openSheet());
+    HWND settings = tapTab(1);
+    SendDlgItemMessageW(settings, IDC_SLIDER_DELAY, TBM_SETPOS, TRUE, 900);
+    SendMessageW(sheet(), PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    pumpPending();  // an end would have been posted by now
+    EXPECT_TRUE(IsWindow(appState.mainWindow));
+    EXPECT_TRUE(IsWindow(settings));
+    EXPECT_EQ(0, settingsStore.delay);
+    EXPECT_EQ(-1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"delay"));
 }
 
 // Every bitmap the pages and their picture controls hold, the link font and the container's
