@@ -159,12 +159,14 @@ void onPaint(HWND page)
     EndPaint(page, &paint);
 }
 
-// The sheet ends by destruction, so this is where the page's pictures go.
+// The sheet ends by destruction, so this is where the page's pictures go. The platform frees
+// the page's hot keys with its window, which ends learning mode too.
 void onDestroy(HWND page)
 {
     detachPictures(page, settingsPageState.pictures, kPagePictureCount);
     deletePictures(settingsPageState.pictures, kPagePictureCount);
     settingsPageState.window = nullptr;
+    settingsPageState.learning = 0;
 }
 
 }  // namespace
