@@ -15,6 +15,9 @@ mkdir -p "$prefix"
 "$WINESERVER" -f -p5 &
 server=$!
 wine wineboot -i >/dev/null 2>&1
+# The device has no window manager: Wine is told so, instead of waiting two seconds for one
+# each time a window goes away.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 c="$WINEPREFIX/drive_c"
 
 "$here/place_programs.sh" "$build" "$WINEPREFIX"

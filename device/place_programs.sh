@@ -9,6 +9,9 @@ c="$2/drive_c"
 placements=(
   "quillWend.exe:Program Files/quillWEND"
   "device/quillWarp.exe:Program Files/quillWEND"
+  "device/coredll.dll:windows/system32"
+  "device/peghelp.exe:windows"
+  "device/alarm1.wav:windows"
 )
 for entry in "${placements[@]}"; do
   file=${entry%%:*}

@@ -7,3 +7,8 @@ bool playSoundFile(const wchar_t* path)
 {
     return PlaySoundW(path, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
 }
+
+UINT waveOutDeviceCount()
+{
+    return waveOutGetNumDevs();
+}

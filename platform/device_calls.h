@@ -5,3 +5,6 @@
 
 // Plays a sound file asynchronously; false when it cannot be played.
 bool playSoundFile(const wchar_t* path);
+
+// The number of wave-output devices.
+UINT waveOutDeviceCount();

@@ -1,11 +1,195 @@
-// The container dialog, stretched over the main window's client area.
+// The container dialog, the sheet with its three pages, the page header and the help viewer.
 #include "ui/sheet.h"
 
-INT_PTR CALLBACK containerDlgProc(HWND, UINT message, WPARAM, LPARAM)
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "app/main_window.h"
+#include "i18n/text_catalogue.h"
+#include "platform/core_calls.h"
+#include "platform/pocket_shell.h"
+#include "res/resource.h"
+#include "ui/about_page.h"
+#include "ui/buttons_page.h"
+#include "ui/settings_page.h"
+
+SheetState sheetState;
+
+namespace {
+
+constexpr int kPageCount = 3;
+constexpr COLORREF kHeaderColour = RGB(0, 0, 156);
+constexpr int kHeaderRuleY = 21;
+constexpr int kHeaderInset = 3;
+constexpr int kCommonControlsVersion = 0x20C;  // selects the handheld's own sheet style
+constexpr std::size_t kHelpCommandCapacity = 100;
+// Posted to the container once the sheet is built; lParam is the sheet. The main window is
+// shown (and raised) only after the sheet exists, so the sheet is put back on top then.
+constexpr UINT kRaiseSheet = WM_APP + 1;
+
+HFONT createTahoma(int height, bool underlined)
+{
+    LOGFONTW font = {};
+    font.lfHeight = height;
+    font.lfWeight = 600;
+    font.lfUnderline = underlined ? TRUE : FALSE;
+    wcscpy(font.lfFaceName, L"Tahoma");
+    return CreateFontIndirectW(&font);
+}
+
+void setSmallIcon(HWND dialog)
+{
+    HANDLE icon = LoadImageW(appState.instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+    if (icon)
+        SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+void releaseSmallIcon(HWND dialog)
+{
+    LRESULT icon = SendMessageW(dialog, WM_SETICON, ICON_SMALL, 0);
+    if (icon)
+        DestroyIcon(reinterpret_cast<HICON>(icon));
+}
+
+void onSheetInitialized(HWND sheet)
+{
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    if (tabs)
+        SetWindowLongPtrW(tabs, GWL_STYLE, GetWindowLongPtrW(tabs, GWL_STYLE) | TCS_BOTTOM);
+
+    SHINITDLGINFO dialogInfo = {};
+    dialogInfo.dwMask = SHIDIM_FLAGS;
+    dialogInfo.hDlg = sheet;
+    dialogInfo.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+    SHInitDialog(&dialogInfo);
+
+    SHMENUBARINFO menuBar = {};
+    menuBar.cbSize = sizeof menuBar;
+    menuBar.hwndParent = sheet;
+    menuBar.dwFlags = SHCMBF_EMPTYBAR;
+    SHCreateMenuBar(&menuBar);
+
+    HDC screen = GetDC(nullptr);
+    int height = headerFontHeight(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    releaseLinkFont();
+    sheetState.linkFont = createTahoma(height, true);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
+        setSmallIcon(dialog);
+        createPropertySheet(dialog);
         return TRUE;
+    case WM_HELP:
+        launchHelp(L"options-button");
+        return TRUE;
+    case kRaiseSheet:
+        if (IsWindow(reinterpret_cast<HWND>(lParam)))
+            SetWindowPos(reinterpret_cast<HWND>(lParam), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return TRUE;
+    case WM_DESTROY:
+        releaseSmallIcon(dialog);
+        return FALSE;
     }
     return FALSE;
+}
+
+void createPropertySheet(HWND parent)
+{
+    static const struct {
+        WORD dialogTemplate;
+        unsigned titleNumber;
+        const wchar_t* englishTitle;
+        DLGPROC procedure;
+    } kPages[kPageCount] = {
+        {IDD_BUTTONS, 2, L"Buttons", buttonsPageProc},
+        {IDD_SETTINGS, 1, L"Settings", settingsDlgProc},
+        {IDD_ABOUT, 3, L"About", aboutDlgProc},
+    };
+
+    PROPSHEETPAGEW pages[kPageCount] = {};
+    for (int i = 0; i < kPageCount; ++i) {
+        pages[i].dwSize = sizeof pages[i];
+        pages[i].dwFlags = PSP_USETITLE;
+        pages[i].hInstance = appState.instance;
+        pages[i].pszTemplate = MAKEINTRESOURCEW(kPages[i].dialogTemplate);
+        pages[i].pfnDlgProc = kPages[i].procedure;
+        pages[i].pszTitle = getText(kPages[i].titleNumber, nullptr, kPages[i].englishTitle);
+    }
+
+    PROPSHEETHEADERW header = {};
+    header.dwSize = sizeof header;
+    header.dwFlags = platformSheetFlags(PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_MODELESS | PSH_MAXIMIZE);
+    header.hwndParent = parent;
+    header.hInstance = appState.instance;
+    header.nPages = kPageCount;
+    header.nStartPage = 0;
+    header.ppsp = pages;
+    header.pfnCallback = sheetCallback;
+    INT_PTR sheet = PropertySheetW(&header);
+    if (sheet != -1 && sheet != 0)
+        PostMessageW(parent, kRaiseSheet, 0, sheet);
+}
+
+int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM)
+{
+    switch (message) {
+    case PSCB_INITIALIZED:
+        onSheetInitialized(sheet);
+        return 0;
+    case PSCB_GETVERSION:
+        return kCommonControlsVersion;
+    }
+    return 0;
+}
+
+int headerFontHeight(int dotsPerInch)
+{
+    int height = -19 * dotsPerInch / 72;  // rounds toward zero
+    return height >> 1;                   // arithmetic shift: rounds toward minus infinity
+}
+
+void paintPageHeader(HWND page, HDC dc, const wchar_t* text)
+{
+    HGDIOBJ blackPen = GetStockObject(BLACK_PEN);
+    RECT client;
+    GetClientRect(page, &client);
+    HFONT font = createTahoma(headerFontHeight(GetDeviceCaps(dc, LOGPIXELSY)), false);
+
+    SetTextColor(dc, kHeaderColour);
+    HGDIOBJ previousFont = SelectObject(dc, font);
+    RECT textArea = client;
+    textArea.left = kHeaderInset;
+    textArea.top += kHeaderInset;
+    DrawTextW(dc, text, -1, &textArea, DT_SINGLELINE);
+    SelectObject(dc, previousFont);
+
+    HGDIOBJ previousPen = SelectObject(dc, blackPen);
+    MoveToEx(dc, 0, client.top + kHeaderRuleY, nullptr);
+    LineTo(dc, client.right, client.top + kHeaderRuleY);
+    SelectObject(dc, previousPen);
+
+    DeleteObject(font);
+}
+
+void launchHelp(const wchar_t* topic)
+{
+    wchar_t commandLine[kHelpCommandCapacity];
+    if (std::swprintf(commandLine, kHelpCommandCapacity, L"%ls%ls", appState.helpBase, topic) < 0)
+        return;
+    startDeviceProgram(L"peghelp.exe", commandLine);
+}
+
+void releaseLinkFont()
+{
+    if (sheetState.linkFont)
+        DeleteObject(sheetState.linkFont);
+    sheetState.linkFont = nullptr;
 }

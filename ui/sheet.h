@@ -1,5 +1,32 @@
-// The container dialog that hosts the property sheet.
+// The property sheet that is the whole user interface: the container dialog that hosts it,
+// its creation and start-up callback, the header every page paints, the help viewer and the
+// link font.
 #pragma once
 #include <windows.h>
 
+struct SheetState {
+    // Underlined "Tahoma" for the About page's contact line: made when the sheet starts,
+    // released (and null again) when the sheet ends.
+    HFONT linkFont;
+};
+extern SheetState sheetState;
+
 INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Builds and shows the modeless sheet with the Buttons, Settings and About pages.
+void createPropertySheet(HWND parent);
+
+int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM lParam);
+
+// Draws a page's header: the text in dark blue across the top and a rule below it. Called
+// between begin-paint and end-paint; leaves the text colour set in the device context.
+void paintPageHeader(HWND page, HDC dc, const wchar_t* text);
+
+// The header's and the link font's height for a vertical resolution in dots per inch.
+int headerFontHeight(int dotsPerInch);
+
+// Starts the help viewer at a topic; a viewer that cannot be started is passed over.
+void launchHelp(const wchar_t* topic);
+
+// Deletes the link font; nothing to do when there is none.
+void releaseLinkFont();

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tests/support/fake_device_calls.h"
+
 namespace device {
 
 namespace {
 std::vector<PROCESS_INFORMATION> startedProcesses;
+std::vector<std::wstring> hiddenFiles;
 
 const wchar_t* const kJournalFolder = L"C:\\journal";
 }  // namespace
@@ -169,8 +172,19 @@ void removeTree(const std::wstring& path)
     RemoveDirectoryW(path.c_str());
 }
 
+void hideFile(const std::wstring& path)
+{
+    if (MoveFileExW(path.c_str(), (path + L".hidden").c_str(), MOVEFILE_REPLACE_EXISTING))
+        hiddenFiles.push_back(path);
+}
+
 void reset()
 {
+    for (const std::wstring& path : hiddenFiles)
+        MoveFileExW((path + L".hidden").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    hiddenFiles.clear();
+    fake_device::clear();
+
     // The companion may have been started by quillWend rather than by the test itself.
     if (DWORD companion = companionProcessId())
         endProcess(companion);

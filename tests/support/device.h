@@ -9,8 +9,12 @@
 namespace device {
 
 // Removes everything a test may have left: quillWend's registry keys and files, the
-// journals, and every process the test started.
+// journals, the fake device calls' records, files taken away with hideFile, and every
+// process the test started.
 void reset();
+
+// Takes a device file away (to show a missing library or program); reset() puts it back.
+void hideFile(const std::wstring& path);
 
 // Deletes a folder and everything in it; an absent folder is fine.
 void removeTree(const std::wstring& path);

@@ -5,9 +5,13 @@
 
 namespace fake_device {
 std::vector<std::wstring> playedSounds;
+UINT waveOutDevices = 1;
+int waveOutQueries = 0;
 void clear()
 {
     playedSounds.clear();
+    waveOutDevices = 1;
+    waveOutQueries = 0;
 }
 }  // namespace fake_device
 
@@ -15,4 +19,10 @@ bool playSoundFile(const wchar_t* path)
 {
     fake_device::playedSounds.emplace_back(path);
     return true;
+}
+
+UINT waveOutDeviceCount()
+{
+    ++fake_device::waveOutQueries;
+    return fake_device::waveOutDevices;
 }

@@ -1,10 +1,15 @@
 // The recording fake of the device calls that a test cannot observe under Wine.
 #pragma once
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 namespace fake_device {
 // Every sound file the program asked to play, in order.
 extern std::vector<std::wstring> playedSounds;
+// What the wave-out device count answers (1 after clear()), and how often it was asked.
+extern UINT waveOutDevices;
+extern int waveOutQueries;
 void clear();
 }  // namespace fake_device

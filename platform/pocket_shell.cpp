@@ -1,0 +1,112 @@
+// Desktop stand-ins for the Pocket PC shell calls, and the translation of the handheld's
+// property-sheet flags.
+#include "platform/pocket_shell.h"
+
+#include <cwchar>
+
+#ifndef UNDER_CE
+
+namespace {
+
+// The desktop sheet's own buttons, in their order from left to right (Apply and Help are
+// hidden unless asked for).
+const int kSheetButtons[] = {IDOK, IDCANCEL, 0x3021 /* Apply */, IDHELP};
+
+RECT childRect(HWND parent, HWND child)
+{
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Lays a property sheet out again for its new size, as the handheld's full-screen sheet is:
+// the tab control takes the whole client area above the sheet's row of buttons, which moves
+// to the bottom right; pages already made are fitted to the tab control's display area.
+void fitSheetToClient(HWND sheet, HWND tabs)
+{
+    RECT client;
+    GetClientRect(sheet, &client);
+    RECT tabRect = childRect(sheet, tabs);
+    const int margin = tabRect.left > 0 ? tabRect.left : 4;
+
+    int right = client.right - margin;
+    int buttonsTop = client.bottom;
+    for (int i = static_cast<int>(sizeof kSheetButtons / sizeof kSheetButtons[0]) - 1; i >= 0; --i) {
+        HWND button = GetDlgItem(sheet, kSheetButtons[i]);
+        if (!button || !(GetWindowLongPtrW(button, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT rect = childRect(sheet, button);
+        int width = rect.right - rect.left, height = rect.bottom - rect.top;
+        int top = client.bottom - margin - height;
+        SetWindowPos(button, nullptr, right - width, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        right -= width + margin;
+        if (top < buttonsTop)
+            buttonsTop = top;
+    }
+
+    // As on the handheld, the pages span the screen's whole width.
+    SetWindowPos(tabs, nullptr, 0, 0, client.right, buttonsTop - margin, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT display;
+    GetClientRect(tabs, &display);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    MapWindowPoints(tabs, sheet, reinterpret_cast<POINT*>(&display), 2);
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16];
+        if (GetClassNameW(child, className, 16) && wcscmp(className, L"#32770") == 0)
+            SetWindowPos(child, nullptr, display.left, display.top, display.right - display.left,
+                         display.bottom - display.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+}  // namespace
+
+BOOL SHInitDialog(SHINITDLGINFO* info)
+{
+    if (!info || !IsWindow(info->hDlg))
+        return FALSE;
+    if (!(info->dwMask & SHIDIM_FLAGS) || !(info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN))
+        return TRUE;
+    RECT work;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        return FALSE;
+    // On the handheld a full-screen dialog's title lives in the shell's navigation bar, not in
+    // a caption of its own; the desktop has no such bar, so the dialog simply has no caption.
+    HWND dialog = info->hDlg;
+    SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION));
+    SetWindowPos(dialog, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (HWND tabs = FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr))
+        fitSheetToClient(dialog, tabs);
+    return TRUE;
+}
+
+BOOL SHCreateMenuBar(SHMENUBARINFO* info)
+{
+    if (!info || !(info->dwFlags & SHCMBF_EMPTYBAR))
+        return FALSE;
+    info->hwndMB = nullptr;
+    return TRUE;
+}
+
+#endif
+
+DWORD platformSheetFlags(DWORD handheldFlags)
+{
+#ifdef UNDER_CE
+    return handheldFlags;
+#else
+    return (handheldFlags & ~PSH_MAXIMIZE) | PSH_NOAPPLYNOW;
+#endif
+}
+
+bool isApplyWithoutClosing(const PSHNOTIFY* notify)
+{
+#ifdef UNDER_CE
+    (void)notify;
+    return false;
+#else
+    // The desktop sheet sets lParam for OK and leaves it 0 for Apply.
+    return notify->lParam == 0;
+#endif
+}

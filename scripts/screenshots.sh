@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Makes the screenshots of the README: the Buttons, Settings and About pages as a user sees
+# them on the 240 x 320 device, in English, German and Spanish, as docs/screenshots/PAGE-LANG.png.
+# Each language starts quillWend on a fresh device with "lang" set in its registry; the pages
+# are brought forward by tests/tools/show_page.exe. Runs on its own Xvfb, whatever DISPLAY is.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILL_BUILD:-$root/build}
+"$root/scripts/setup.sh"
+out=$root/docs/screenshots
+mkdir -p "$out"
+
+prefix=$build/devices/screenshots
+pids=()
+cleanup() {
+  [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&"$fd"
+export DISPLAY=":$number"
+
+languages=(en de es)
+pages=(buttons settings about)
+for lang in 0 1 2; do
+  rm -rf "$prefix"
+  cp -a "$build/devices/template" "$prefix"
+  . "$root/device/device_env.sh" "$prefix"
+  "$root/device/place_programs.sh" "$build" "$prefix"
+  "$WINESERVER" -f -p &
+  server=$!
+  wine reg add 'HKCU\Software\lorvaTech\quillWend' /v lang /t REG_DWORD /d "$lang" /f >/dev/null 2>&1
+  (cd "$prefix/drive_c" && exec wine explorer /desktop=quillWend,240x320 'C:\Program Files\quillWEND\quillWend.exe') &
+  desktop=$!
+  for page in 0 1 2; do
+    wine "$build/tests/show_page.exe" "$page" quillWend
+    sleep 1  # the desktop window shows the new frame a moment after the page has painted
+    shot=$out/${pages[$page]}-${languages[$lang]}.png
+    import -window root -crop 240x320+0+0 +repage "$shot"
+    echo "wrote $shot"
+  done
+  "$WINESERVER" -k 2>/dev/null || true
+  wait "$desktop" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+done

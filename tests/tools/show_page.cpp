@@ -1,0 +1,83 @@
+// Helper of scripts/screenshots.sh: brings one page of a running quillWend's sheet to the
+// front, as a tap on its tab would, and returns once it has been painted.
+// Usage: show_page.exe INDEX DESKTOP   (0 Buttons, 1 Settings, 2 About; the Wine desktop
+// quillWend runs on); exit code 0 when shown.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cwchar>
+#include <cwctype>
+
+#include "platform/device_root.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 30000;
+
+struct Search {
+    HWND owner;
+    HWND sheet;
+};
+
+BOOL CALLBACK findSheet(HWND window, LPARAM search)
+{
+    Search* wanted = reinterpret_cast<Search*>(search);
+    wchar_t className[16];
+    if (GetWindow(window, GW_OWNER) == wanted->owner && GetClassNameW(window, className, 16) &&
+        wcscmp(className, L"#32770") == 0 && FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)) {
+        wanted->sheet = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Waits for the desktop (made by the program's start) and for the sheet on it.
+HWND waitForSheet(const wchar_t* desktopName)
+{
+    DWORD start = GetTickCount();
+    bool onDesktop = desktopName[0] == L'\0';
+    while (GetTickCount() - start < kWaitMs) {
+        if (!onDesktop) {
+            HDESK desktop = OpenDesktopW(desktopName, 0, FALSE, GENERIC_ALL);
+            onDesktop = desktop && SetThreadDesktop(desktop);
+            if (!onDesktop) {
+                Sleep(100);
+                continue;
+            }
+        }
+        Search search = {FindWindowW(L"quillWENDCls", L"quillWend"), nullptr};
+        if (search.owner)
+            EnumWindows(findSheet, reinterpret_cast<LPARAM>(&search));
+        if (search.sheet)
+            return search.sheet;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
+{
+    anchorToDeviceRoot();
+    if (!std::iswdigit(commandLine[0]))
+        return 2;
+    int index = commandLine[0] - L'0';
+    // quillWend's windows are found only from the desktop it runs on.
+    const wchar_t* desktopName = commandLine + 1;
+    while (*desktopName == L' ')
+        ++desktopName;
+    HWND sheet = waitForSheet(desktopName);
+    if (!sheet)
+        return 1;
+    // Page switching and painting need no pointers, so they work across processes.
+    SendMessageW(sheet, PSM_SETCURSEL, index, 0);
+    HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (!page || SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0) != index)
+        return 1;
+    RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    return 0;
+}

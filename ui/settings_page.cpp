@@ -1,0 +1,222 @@
+// The Settings page. The hold delay and the language are only shown here: the sheet's OK
+// takes them from the controls. Learned codes go into the key table at once and reach the
+// registry when learning mode ends.
+#include "ui/settings_page.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "app/companion.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "i18n/text_catalogue.h"
+#include "platform/core_calls.h"
+#include "res/resource.h"
+#include "ui/sheet.h"
+
+SettingsPageState settingsPageState;
+
+namespace {
+
+constexpr UINT kFirstLearnableKey = 0x20;
+constexpr UINT kLastLearnableKey = 0xCF;
+constexpr UINT kEnterKey = 0x0D;
+constexpr UINT kFirstWinModifiedKey = 0x70;  // the hardware buttons and function keys
+constexpr int kDelayMaximum = 1700;
+const wchar_t* const kLanguages[] = {L"English", L"Deutsch", L"Español"};
+
+// Null when the library is there but not the function: the keys are then registered only.
+UnregisterFunc findUnregisterFunc(HMODULE core)
+{
+    FARPROC found = getProcAddressW(core, L"UnregisterFunc1");
+    return reinterpret_cast<UnregisterFunc>(reinterpret_cast<void (*)()>(found));
+}
+
+void showCode(HWND page, DWORD code)
+{
+    wchar_t text[16];
+    std::swprintf(text, 16, L"0x%02X", static_cast<unsigned>(code));
+    SetDlgItemTextW(page, IDC_TEXT_CODE, text);
+}
+
+void showButtonPicture(HWND page, int button, bool selected)
+{
+    showPicture(page, IDC_IMAGE_BUTTON1 + button, settingsPageState.pictures[2 * button + (selected ? 1 : 0)],
+                settingsPageState.pictures, kPagePictureCount);
+}
+
+void showLearning(HWND page, bool on)
+{
+    ShowWindow(GetDlgItem(page, IDC_IMAGE_LEARNING_OFF), on ? SW_HIDE : SW_SHOW);
+    ShowWindow(GetDlgItem(page, IDC_IMAGE_LEARNING_ON), on ? SW_SHOW : SW_HIDE);
+}
+
+BOOL onInitDialog(HWND page)
+{
+    settingsPageState.window = page;
+    settingsPageState.selectedButton = 0;
+    settingsPageState.learning = 0;
+    showCode(page, HardwareKeyTable[0]);
+    loadPagePictures(appState.instance, settingsPageState.pictures);
+
+    HWND languages = GetDlgItem(page, IDC_COMBO_LANGUAGE);
+    SendMessageW(languages, CB_RESETCONTENT, 0, 0);
+    for (const wchar_t* language : kLanguages)
+        SendMessageW(languages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language));
+    // A stored language outside the list selects nothing.
+    SendMessageW(languages, CB_SETCURSEL, static_cast<WPARAM>(settingsStore.lang), 0);
+
+    HWND slider = GetDlgItem(page, IDC_SLIDER_DELAY);
+    SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, kDelayMaximum));
+    SendMessageW(slider, TBM_SETPOS, TRUE, settingsStore.delay);
+
+    showLearning(page, false);
+    return TRUE;
+}
+
+void selectButton(HWND page, int button)
+{
+    if (button == settingsPageState.selectedButton)
+        return;
+    showButtonPicture(page, settingsPageState.selectedButton, false);
+    showButtonPicture(page, button, true);
+    settingsPageState.selectedButton = button;
+    showCode(page, HardwareKeyTable[button]);
+}
+
+void onLearningOn(HWND page)
+{
+    showLearning(page, true);
+    settingsPageState.learning = 1;
+    grabAllKeys(page, true);
+}
+
+void onLearningOff(HWND page)
+{
+    showLearning(page, false);
+    settingsPageState.learning = 0;
+    grabAllKeys(page, false);
+    saveSettings();
+    notifyCompanion(MSG_CONFIG_RELOAD);
+}
+
+void learnCode(HWND page, UINT code)
+{
+    showCode(page, code);
+    HardwareKeyTable[settingsPageState.selectedButton] = code;
+    settingsStore.remapped = 1;
+}
+
+// The companion holds the button's key as its own hot key; unmapping takes it away there.
+void unmapButton(HWND page)
+{
+    const wchar_t* question = getText(39, nullptr, L"Do you really want to disable this button? Can be remapped later.");
+    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) != IDYES)
+        return;
+    SetDlgItemTextW(page, IDC_TEXT_CODE, L"0x00");
+    DWORD& code = HardwareKeyTable[settingsPageState.selectedButton];
+    if (HWND companion = findCompanion()) {
+        if (HMODULE core = LoadLibraryW(L"coredll.dll")) {
+            setHotKey(findUnregisterFunc(core), code, companion, false);
+            FreeLibrary(core);
+        }
+    }
+    code = 0;
+    settingsStore.remapped = 1;
+}
+
+void onCommand(HWND page, int controlId)
+{
+    switch (controlId) {
+    case IDC_IMAGE_HELP:
+        postHelpRequest(page);
+        break;
+    case IDC_IMAGE_BUTTON1:
+    case IDC_IMAGE_BUTTON2:
+    case IDC_IMAGE_BUTTON3:
+    case IDC_IMAGE_BUTTON4:
+    case IDC_IMAGE_BUTTON5:
+        selectButton(page, controlId - IDC_IMAGE_BUTTON1);
+        break;
+    case IDC_IMAGE_LEARNING_OFF:
+        onLearningOn(page);
+        break;
+    case IDC_IMAGE_LEARNING_ON:
+        onLearningOff(page);
+        break;
+    case IDC_IMAGE_UNMAP:
+        unmapButton(page);
+        break;
+    }
+}
+
+void onPaint(HWND page)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(page, &paint);
+    paintPageHeader(page, dc, getText(1, nullptr, L"Settings"));
+    EndPaint(page, &paint);
+}
+
+// The sheet ends by destruction, so this is where the page's pictures go. The platform frees
+// the page's hot keys with its window, which ends learning mode too.
+void onDestroy(HWND page)
+{
+    detachPictures(page, settingsPageState.pictures, kPagePictureCount);
+    deletePictures(settingsPageState.pictures, kPagePictureCount);
+    settingsPageState.window = nullptr;
+    settingsPageState.learning = 0;
+}
+
+}  // namespace
+
+void setHotKey(UnregisterFunc release, UINT code, HWND window, bool registerKey)
+{
+    UINT modifiers = 0;
+    if (code == kEnterKey)
+        modifiers = MOD_KEYUP;
+    else if (code >= kFirstWinModifiedKey)
+        modifiers = MOD_WIN;
+    if (release)
+        release(modifiers, code);
+    if (registerKey)
+        RegisterHotKey(window, static_cast<int>(code), platformHotKeyModifiers(modifiers), code);
+    else
+        UnregisterHotKey(window, static_cast<int>(code));
+}
+
+void grabAllKeys(HWND window, bool registerKeys)
+{
+    HMODULE core = LoadLibraryW(L"coredll.dll");
+    if (!core)
+        return;
+    UnregisterFunc release = findUnregisterFunc(core);
+    for (UINT code = kFirstLearnableKey; code <= kLastLearnableKey; ++code)
+        setHotKey(release, code, window, registerKeys);
+    FreeLibrary(core);
+}
+
+INT_PTR CALLBACK settingsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return onInitDialog(page);
+    case WM_PAINT:
+        onPaint(page);
+        return TRUE;
+    case WM_HELP:
+        launchHelp(L"options-set");
+        return TRUE;
+    case WM_COMMAND:
+        onCommand(page, LOWORD(wParam));
+        return TRUE;
+    case WM_HOTKEY:
+        learnCode(page, static_cast<UINT>(wParam));
+        return TRUE;
+    case WM_DESTROY:
+        onDestroy(page);
+        return TRUE;
+    }
+    return FALSE;
+}
