@@ -19,6 +19,8 @@ c="$WINEPREFIX/drive_c"
 
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 mkdir -p "$c/My Documents" "$c/journal"
+# The demo applications' Start-menu shortcuts (made with the shell's own link objects).
+wine "$build/device/makeShortcuts.exe"
 
 # The server saves the registry and ends a few seconds after the last process.
 wait "$server" || true

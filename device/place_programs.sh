@@ -9,6 +9,8 @@ c="$2/drive_c"
 placements=(
   "quillWend.exe:Program Files/quillWEND"
   "device/quillWarp.exe:Program Files/quillWEND"
+  "device/demoApp.exe:Program Files/Demo Apps"
+  "device/todayScreen.exe:windows"
 )
 for entry in "${placements[@]}"; do
   file=${entry%%:*}
