@@ -18,12 +18,9 @@ for file in "$prefix"/*.reg; do
 done
 . "$here/device_env.sh" "$(cd "$prefix" && pwd)"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
-# QUILL_DESKTOP=WxH puts every program of this device on one Wine desktop of that size, as
-# the handheld has one screen: Wine itself then decides which window is in front, instead of
-# each program following the host's X focus on its own time.
+# QUILL_DESKTOP=WxH: all programs of this device on one desktop of that size.
 if [ -n "${QUILL_DESKTOP:-}" ]; then
-  printf '\n[Software\\\\Wine\\\\Explorer] 0\n"Desktop"="Default"\n\n[Software\\\\Wine\\\\Explorer\\\\Desktops] 0\n"Default"="%s"\n' \
-    "$QUILL_DESKTOP" >> "$WINEPREFIX/user.reg"
+  "$here/set_desktop.sh" "$WINEPREFIX" "$QUILL_DESKTOP"
 fi
 
 xvfb=

@@ -15,6 +15,8 @@ if [ ! -f "$prefix/system.reg" ]; then
 fi
 . "$root/device/device_env.sh" "$prefix"
 "$root/device/place_programs.sh" "$build" "$prefix"
+# The device's one 240 x 320 screen, shared by the Today screen and quillWend.
+"$root/device/set_desktop.sh" "$prefix" 240x320
 
 pids=()
 cleanup() {
@@ -39,9 +41,19 @@ fi
 pids+=($!)
 
 cd "$prefix/drive_c"
-wine explorer /desktop=quillWend,240x320 'C:\Program Files\quillWEND\quillWend.exe' &
-desktop=$!
-pids+=($desktop)
+# A run device made before the demo applications existed gets their shortcuts too.
+wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
+# The Today screen runs on every handheld, behind whatever the user starts.
+rm -f "$prefix/drive_c/journal/todayScreen.txt"
+wine 'C:\windows\todayScreen.exe' &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q '^shown' "$prefix/drive_c/journal/todayScreen.txt" 2>/dev/null && break
+  sleep 0.1
+done
+wine 'C:\Program Files\quillWEND\quillWend.exe' &
+program=$!
+pids+=($program)
 
 if [ -n "$headless" ]; then
   sleep "${QUILL_SHOT_DELAY:-8}"
@@ -51,5 +63,5 @@ if [ -n "$headless" ]; then
   echo "quillWend ran on Xvfb; screenshot written to $shot"
 else
   echo "quillWend is on the 240 x 320 device screen; close it to end the run."
-  wait "$desktop" || true
+  wait "$program" || true
 fi

@@ -44,11 +44,16 @@ std::vector<std::wstring> listed()
     return lines;
 }
 
+std::string narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
 std::string joined(const std::vector<std::wstring>& lines)
 {
     std::string out;
     for (const std::wstring& line : lines)
-        out += std::string(line.begin(), line.end()) + "\n";
+        out += narrow(line) + "\n";
     return out;
 }
 
@@ -202,6 +207,43 @@ TEST_F(AppProfilesTest, EnsureWithAnUnsavedProfileCapturesNothing)
     EXPECT_EQ(0, ensureAppProfile(L"Notes", 1, nullptr));
     EXPECT_EQ(0, appProfileList.count);
     EXPECT_TRUE(device::journal(L"demoApp").empty()) << "nothing launched";
+}
+
+TEST_F(AppProfilesTest, FindFileSearchesSubFoldersAndTheMatchFoundLastWins)
+{
+    // root\one\Target.lnk and root\two\deeper\TARGET.LNK: the folder listed later wins.
+    const std::wstring root = inFolder(L"menu");
+    for (const wchar_t* folder : {L"", L"\\one", L"\\two", L"\\two\\deeper", L"\\empty"})
+        CreateDirectoryW((root + folder).c_str(), nullptr);
+    device::writeFile(root + L"\\one\\Target.lnk", "1");
+    device::writeFile(root + L"\\two\\deeper\\TARGET.LNK", "2");
+    std::wstring later;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((root + L"\\*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    do {
+        if (!wcscmp(found.cFileName, L"one"))
+            later = root + L"\\one\\Target.lnk";
+        else if (!wcscmp(found.cFileName, L"two"))
+            later = root + L"\\two\\deeper\\TARGET.LNK";
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+
+    wchar_t result[kPathCapacity] = L"";
+    findFile(root.c_str(), L"target.lnk", result);
+    EXPECT_EQ(narrow(later), narrow(result));
+
+    // A match in the folder itself ends that folder's search, wherever its sub-folders stand.
+    device::writeFile(root + L"\\target.lnk", "0");
+    result[0] = L'\0';
+    findFile(root.c_str(), L"Target.lnk", result);
+    EXPECT_EQ(narrow(root + L"\\target.lnk"), narrow(result));
+
+    wcscpy(result, L"untouched");
+    findFile(root.c_str(), L"Other.lnk", result);
+    EXPECT_EQ(std::string("untouched"), narrow(result));
+    findFile(inFolder(L"absent").c_str(), L"target.lnk", result);
+    EXPECT_EQ(std::string("untouched"), narrow(result));
 }
 
 TEST_F(AppProfilesTest, RecordKeepsClassAndPathAndShortensTheTitle)
