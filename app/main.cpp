@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/main_window.h"
 #include "platform/device_root.h"
+#include "profiles/app_profiles.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
@@ -30,5 +31,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         DispatchMessageW(&message);
     }
     writeLog("Shutdown quillWend...");
+    freeAppProfiles();
     return static_cast<int>(message.wParam);
 }

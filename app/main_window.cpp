@@ -5,6 +5,8 @@
 
 #include "app/companion.h"
 #include "app/settings.h"
+#include "profiles/app_profiles.h"
+#include "profiles/profile_store.h"
 #include "res/resource.h"
 #include "ui/sheet.h"
 
@@ -96,6 +98,9 @@ HWND initInstance(HINSTANCE instance)
     registerMainClass(instance);
     resolveFolders();
     loadSettings();
+    getAllConfig();
+    clearProfileBuffers();
+    loadProfile(kDefaultBuffer, nullptr);
     resetMediaPlayerKeys();
     return CreateWindowExW(0, kMainClass, kMainTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);

@@ -12,6 +12,8 @@ placements=(
   "device/coredll.dll:windows/system32"
   "device/peghelp.exe:windows"
   "device/alarm1.wav:windows"
+  "device/demoApp.exe:Program Files/Demo Apps"
+  "device/todayScreen.exe:windows"
 )
 for entry in "${placements[@]}"; do
   file=${entry%%:*}

@@ -18,6 +18,10 @@ for file in "$prefix"/*.reg; do
 done
 . "$here/device_env.sh" "$(cd "$prefix" && pwd)"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
+# QUILL_DESKTOP=WxH: all programs of this device on one desktop of that size.
+if [ -n "${QUILL_DESKTOP:-}" ]; then
+  "$here/set_desktop.sh" "$WINEPREFIX" "$QUILL_DESKTOP"
+fi
 
 . "$here/display.sh"
 start_display 1024x768x24 || exit 1

@@ -34,7 +34,17 @@ headless=$display_pid
 pids+=($!)
 
 cd "$prefix/drive_c"
-# The device's registry puts every program on its 240 x 320 virtual desktop.
+# A run device made before the demo applications existed gets their shortcuts too.
+wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
+# The Today screen runs on every handheld, behind whatever the user starts.
+rm -f "$prefix/drive_c/journal/todayScreen.txt"
+wine 'C:\windows\todayScreen.exe' &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q '^shown' "$prefix/drive_c/journal/todayScreen.txt" 2>/dev/null && break
+  sleep 0.1
+done
+# The device's registry puts every program on its one 240 x 320 virtual desktop.
 wine 'C:\Program Files\quillWEND\quillWend.exe' &
 program=$!
 pids+=($program)

@@ -13,6 +13,16 @@ std::vector<PROCESS_INFORMATION> startedProcesses;
 std::vector<std::wstring> hiddenFiles;
 
 const wchar_t* const kJournalFolder = L"C:\\journal";
+
+// Demo applications started through their shortcuts are not the test's own children; their
+// windows carry a mark by which they are found.
+BOOL CALLBACK collectDemoApp(HWND window, LPARAM processIds)
+{
+    DWORD id = 0;
+    if (GetPropW(window, L"quillDemoApp") && GetWindowThreadProcessId(window, &id) && id != GetCurrentProcessId())
+        reinterpret_cast<std::vector<DWORD>*>(processIds)->push_back(id);
+    return TRUE;
+}
 }  // namespace
 
 void deleteKey(HKEY root, const wchar_t* path)
@@ -194,6 +204,10 @@ void reset()
         CloseHandle(process.hProcess);
     }
     startedProcesses.clear();
+    std::vector<DWORD> demoApps;
+    EnumWindows(collectDemoApp, reinterpret_cast<LPARAM>(&demoApps));
+    for (DWORD id : demoApps)
+        endProcess(id);
 
     deleteKey(HKEY_CURRENT_USER, L"Software\\lorvaTech");
     deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Apps\\lorvaTECH quillWEND");

@@ -1,0 +1,125 @@
+// Stand-in for an ordinary handheld application, and (built as todayScreen.exe) for the
+// Today screen. Its window's class and title come from the command line
+// (/class NAME /title TEXT), and /delay MS keeps the window hidden that long, like an
+// application that is slow to start. It journals its start, when its window comes to the
+// front, and the close request.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "device/journal.h"
+#include "platform/device_root.h"
+
+namespace {
+
+#ifdef TODAY_SCREEN
+const wchar_t kJournal[] = L"todayScreen";
+#else
+const wchar_t kJournal[] = L"demoApp";
+#endif
+const UINT_PTR kShowTimer = 1;
+
+struct DemoAppState {
+    std::wstring windowClass;
+    std::wstring title;
+    UINT delayMs;
+};
+DemoAppState demo = {
+#ifdef TODAY_SCREEN
+    L"DesktopExplorerWindow", L"Desktop",
+#else
+    L"DemoAppCls", L"Demo",
+#endif
+    0};
+
+void journal(const char* event)
+{
+    char line[700];
+    std::snprintf(line, sizeof line, "%s class=%ls title=%ls pid=%lu", event, demo.windowClass.c_str(),
+                  demo.title.c_str(), static_cast<unsigned long>(GetCurrentProcessId()));
+    appendJournal(kJournal, line);
+}
+
+void showInFront(HWND window)
+{
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    journal("shown");
+}
+
+LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == kShowTimer) {
+            KillTimer(window, kShowTimer);
+            showInFront(window);
+        }
+        return 0;
+    case WM_CLOSE:
+        journal("close");
+        break;
+    case WM_DESTROY:
+        RemovePropW(window, L"quillDemoApp");
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void readArguments()
+{
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments)
+        return;
+    for (int i = 1; i + 1 < count; i += 2) {
+        if (!std::wcscmp(arguments[i], L"/class"))
+            demo.windowClass = arguments[i + 1];
+        else if (!std::wcscmp(arguments[i], L"/title"))
+            demo.title = arguments[i + 1];
+        else if (!std::wcscmp(arguments[i], L"/delay"))
+            demo.delayMs = static_cast<UINT>(std::wcstoul(arguments[i + 1], nullptr, 10));
+    }
+    LocalFree(arguments);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    anchorToDeviceRoot();
+    readArguments();
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = demoProc;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = demo.windowClass.c_str();
+    RegisterClassW(&windowClass);
+#ifdef TODAY_SCREEN
+    HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_POPUP, 0, 0, 240, 320, nullptr,
+                                  nullptr, instance, nullptr);
+#else
+    HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_OVERLAPPEDWINDOW, 10, 30, 200,
+                                  200, nullptr, nullptr, instance, nullptr);
+#endif
+    if (!window)
+        return 1;
+    // Marks the window as a stand-in's, so a test's clean-up can find and end it.
+    SetPropW(window, L"quillDemoApp", reinterpret_cast<HANDLE>(1));
+    journal("start");
+    if (demo.delayMs > 0)
+        SetTimer(window, kShowTimer, demo.delayMs, nullptr);
+    else
+        showInFront(window);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

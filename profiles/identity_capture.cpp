@@ -1,0 +1,171 @@
+// The capture waits for the launched application on the user-interface thread, in steps of
+// 50 ms for about five seconds, and never records or closes a window of this program.
+#include "profiles/identity_capture.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cwchar>
+
+#include "profiles/profile_store.h"
+#include "profiles/text_convert.h"
+
+namespace {
+
+const DWORD kWaitStepMs = 50;
+const int kWaitSteps = 101;
+// The Today screen already runs; it only has to take the front, which its own thread does.
+const int kTodaySteps = 20;
+const char kRecordMark = static_cast<char>(0xA7);
+
+enum class Launch { Started, TodayInFront, Nothing };
+
+// today receives the Today screen's window when that was brought forward.
+Launch launchByName(const wchar_t* appName, HWND* today)
+{
+    wchar_t startMenu[kPathCapacity] = L"";
+    wchar_t sought[kPathCapacity];
+    wchar_t found[kPathCapacity] = L"";
+    bool formed = joinPath(sought, kPathCapacity, {appName, L".lnk"});
+    if (formed && SHGetSpecialFolderPathW(nullptr, startMenu, CSIDL_STARTMENU, FALSE))
+        findFile(startMenu, sought, found);
+    if (found[0]) {
+        SHELLEXECUTEINFOW execute = {};
+        execute.cbSize = sizeof execute;
+        execute.lpFile = found;
+        execute.nShow = SW_SHOWNORMAL;
+        return ShellExecuteExW(&execute) ? Launch::Started : Launch::Nothing;
+    }
+    if (std::wcsstr(appName, L"Today Screen") || std::wcsstr(appName, L"Heute")) {
+        *today = FindWindowW(L"DesktopExplorerWindow", L"Desktop");
+        if (*today) {
+            SetForegroundWindow(*today);
+            return Launch::TodayInFront;
+        }
+    }
+    return Launch::Nothing;
+}
+
+bool ownWindow(HWND window)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId == GetCurrentProcessId();
+}
+
+void readModulePath(HWND window, wchar_t* path)
+{
+    path[0] = L'\0';
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return;
+    DWORD size = kPathCapacity;
+    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+        path[0] = L'\0';
+    CloseHandle(process);
+}
+
+}  // namespace
+
+bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
+{
+    HWND noted = GetForegroundWindow();
+    HWND today = nullptr;
+    Launch launched = launchByName(appName, &today);
+    if (launched == Launch::Nothing)
+        return false;
+    HWND front = GetForegroundWindow();
+    if (launched == Launch::Started) {
+        for (int step = 0; step < kWaitSteps && front == noted; ++step) {
+            Sleep(kWaitStepMs);
+            front = GetForegroundWindow();
+        }
+        if (front == noted)
+            return false;
+    } else {
+        // Once in front it cannot take the front again after this program is back there.
+        for (int step = 0; step < kTodaySteps && front != today; ++step) {
+            Sleep(kWaitStepMs);
+            front = GetForegroundWindow();
+        }
+        front = today;
+    }
+    // Only another program's window may be recorded, and only what was launched is closed.
+    if (!front || ownWindow(front))
+        return false;
+
+    readModulePath(front, captured->modulePath);
+    if (!GetClassNameW(front, captured->windowClass, kPathCapacity))
+        captured->windowClass[0] = L'\0';
+    if (GetWindowTextW(front, captured->windowTitle, kPathCapacity) <= 0)
+        captured->windowTitle[0] = L'\0';
+    char record[kRecordLimit + 1];
+    buildIdentityRecord(captured->windowClass, captured->modulePath, captured->windowTitle, record);
+    appendRecord(record);
+
+    if (launched == Launch::Started)
+        SendMessageW(front, WM_CLOSE, 0, 0);
+    if (noted) {
+        SetForegroundWindow(noted);
+        SetFocus(noted);
+    }
+    return true;
+}
+
+int launchShortcut(const wchar_t* appName)
+{
+    HWND today = nullptr;
+    return launchByName(appName, &today) == Launch::TodayInFront ? 0 : 1;
+}
+
+void findFile(const wchar_t* folder, const wchar_t* fileName, wchar_t* result)
+{
+    wchar_t pattern[kPathCapacity];
+    if (!joinPath(pattern, kPathCapacity, {folder, L"\\*"}))
+        return;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        wchar_t path[kPathCapacity];
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (std::wcscmp(found.cFileName, L".") && std::wcscmp(found.cFileName, L"..") &&
+                joinPath(path, kPathCapacity, {folder, L"\\", found.cFileName}))
+                findFile(path, fileName, result);
+        } else if (sameTextIgnoringCase(found.cFileName, fileName)) {
+            // A later match, in a folder searched later, replaces this one.
+            if (joinPath(path, kPathCapacity, {folder, L"\\", found.cFileName}))
+                wcscpy(result, path);
+            break;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+int buildIdentityRecord(const wchar_t* windowClass, const wchar_t* modulePath, const wchar_t* windowTitle,
+                        char* record)
+{
+    // Room for the three texts behind the marker and the two separators.
+    const int room = kRecordLimit - 4;
+    int classBytes = ansiLength(windowClass);
+    if (classBytes > room)
+        classBytes = room;
+    int pathBytes = ansiLength(modulePath);
+    if (pathBytes > room - classBytes)
+        pathBytes = room - classBytes;
+
+    int length = 0;
+    record[length++] = kRecordMark;
+    record[length++] = kRecordMark;
+    length += toAnsiFitting(windowClass, record + length, classBytes);
+    record[length++] = kRecordMark;
+    length += toAnsiFitting(modulePath, record + length, pathBytes);
+    record[length++] = kRecordMark;
+    length += toAnsiFitting(windowTitle, record + length, kRecordLimit - length);
+    record[length] = '\0';
+    return length;
+}

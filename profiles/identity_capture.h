@@ -1,0 +1,34 @@
+// Capturing an application's identity: its Start-menu shortcut is launched, the window that
+// comes to the front is read and closed again, and the identity record goes into the
+// application profile. Also the launch by Start-menu name that macro recording uses.
+#pragma once
+#include "app/paths.h"
+
+// The record is 8-bit text: 0xA7 0xA7, class, 0xA7, module path, 0xA7, title.
+constexpr int kRecordLimit = 519;
+
+struct CapturedIdentity {
+    wchar_t windowClass[kPathCapacity];
+    wchar_t modulePath[kPathCapacity];
+    wchar_t windowTitle[kPathCapacity];
+};
+
+// Launches the application (or brings the Today screen forward), reads the window that came
+// to the front, appends its record to the application buffer, closes what was launched and
+// brings the window that was in front back with the focus. False, with nothing appended and
+// nothing closed, when no window of another program came to the front.
+bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured);
+
+// Starts the Start-menu shortcut "appName.lnk"; without one, a name holding "Today Screen"
+// or "Heute" brings the Today screen to the front. 0 when the Today screen was brought
+// forward, 1 otherwise.
+int launchShortcut(const wchar_t* appName);
+
+// Searches folder and its sub-folders for fileName (case ignored); the match found last is
+// written to result (room for kPathCapacity characters), which is left alone without one.
+void findFile(const wchar_t* folder, const wchar_t* fileName, wchar_t* result);
+
+// Builds the record (at most kRecordLimit bytes and its NUL) into record; a title, then a
+// module path, that would make it longer is shortened. Returns its length.
+int buildIdentityRecord(const wchar_t* windowClass, const wchar_t* modulePath, const wchar_t* windowTitle,
+                        char* record);

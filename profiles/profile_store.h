@@ -1,0 +1,66 @@
+// The profile files and the two in-memory profiles the program edits: the default profile
+// and the profile of the application selected on the Buttons page. A profile file is the
+// flags digit, one NUL-ended 8-bit slot string per gesture slot, and for an application
+// one further NUL and its identity record, which runs to the end of the file.
+#pragma once
+#include <cstdint>
+
+constexpr int kProfileCapacity = 2000;
+// A profile with no file: 2000 zero bytes, of which the flags byte and 31 empty slots count.
+constexpr int kEmptyProfileLength = 32;
+// Largest profile kept in memory or written: a file of 2000 bytes or more is not loaded,
+// so nothing longer may be saved.
+constexpr int kProfileLimit = kProfileCapacity - 1;
+
+enum ProfileFlags { DisableDefault = 1, DisableNavigation = 2 };
+
+// Slot number of a button (0-4 hardware buttons, 5-9 the pad) and gesture (0 press,
+// 1 double-click, 2 hold).
+constexpr int slotNumber(int button, int gesture)
+{
+    return button * 3 + gesture;
+}
+
+enum WhichBuffer { kDefaultBuffer = 0, kAppBuffer = 1 };
+
+struct ProfileBuffer {
+    char bytes[kProfileCapacity];  // the file's bytes from offset 0
+    std::int32_t used;              // meaningful bytes; never above kProfileLimit
+};
+
+struct ProfileStore {
+    ProfileBuffer buffers[2];
+    // Set when the buffer's file was too large to load: until something is stored in the
+    // buffer, a save with no flags leaves that file alone instead of replacing it.
+    bool keepFile[2];
+};
+extern ProfileStore profileStore;
+
+ProfileBuffer& profileBuffer(WhichBuffer which);
+
+// Both buffers all zero with used length 0, as at start-up.
+void clearProfileBuffers();
+
+// Loads "default" or, for the application buffer, the named profile (the name is
+// sanitised, then freed here; null gives the empty profile). Returns the file's first byte
+// minus '0' (the flags for a file this program wrote), 0 when no file was read.
+int loadProfile(WhichBuffer which, wchar_t* name);
+
+// Writes the buffer to its file with the given flags. For the application buffer appName
+// names the application; a new application profile first gets its identity captured.
+void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation);
+
+// The slot's text, read-only; empty when the profile has no such slot.
+const char* getSlot(int slot, WhichBuffer which);
+
+// Replaces the slot's text, moving everything behind it; missing slots up to it are added
+// empty first. Refused (false, buffer unchanged) when the profile would outgrow
+// kProfileLimit.
+bool setSlot(int slot, WhichBuffer which, const char* text);
+
+// Puts an identity record behind the application profile's slots (and one NUL). Refused
+// (false) when it would not fit.
+bool appendRecord(const char* record);
+
+// Spaces, '<' and '>' become '_', one for one, so an application name can be a file name.
+void sanitizeName(wchar_t* name);
