@@ -21,6 +21,16 @@ const char kRecordMark = static_cast<char>(0xA7);
 
 enum class Launch { Started, TodayInFront, Nothing };
 
+HWND findTodayScreen()
+{
+    return FindWindowW(L"DesktopExplorerWindow", L"Desktop");
+}
+
+bool isTodayScreen(HWND window)
+{
+    return window && window == findTodayScreen();
+}
+
 // today receives the Today screen's window when that was brought forward.
 Launch launchByName(const wchar_t* appName, HWND* today)
 {
@@ -38,7 +48,7 @@ Launch launchByName(const wchar_t* appName, HWND* today)
         return ShellExecuteExW(&execute) ? Launch::Started : Launch::Nothing;
     }
     if (std::wcsstr(appName, L"Today Screen") || std::wcsstr(appName, L"Heute")) {
-        *today = FindWindowW(L"DesktopExplorerWindow", L"Desktop");
+        *today = findTodayScreen();
         if (*today) {
             SetForegroundWindow(*today);
             return Launch::TodayInFront;
@@ -79,11 +89,13 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
         return false;
     HWND front = GetForegroundWindow();
     if (launched == Launch::Started) {
-        for (int step = 0; step < kWaitSteps && front == noted; ++step) {
+        // No window in front at all is the moment between ours and the new one; the Today
+        // screen coming forward meanwhile is the shell, never what a shortcut starts.
+        for (int step = 0; step < kWaitSteps && (front == noted || !front || isTodayScreen(front)); ++step) {
             Sleep(kWaitStepMs);
             front = GetForegroundWindow();
         }
-        if (front == noted)
+        if (front == noted || isTodayScreen(front))
             return false;
     } else {
         // Once in front it cannot take the front again after this program is back there.

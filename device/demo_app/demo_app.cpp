@@ -45,8 +45,13 @@ void journal(const char* event)
 
 void showInFront(HWND window)
 {
+#ifdef TODAY_SCREEN
+    // The Today screen lies behind everything; it comes forward only when asked to.
+    ShowWindow(window, SW_SHOWNA);
+#else
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
+#endif
     journal("shown");
 }
 

@@ -53,8 +53,10 @@ protected:
         resolveFolders();
         CreateDirectoryW(kFolder, nullptr);
         ASSERT_NE(nullptr, device::start(kTodayScreen)) << "the Today screen runs on every device";
-        ASSERT_TRUE(device::waitUntil([] { return GetForegroundWindow() == todayWindow() && todayWindow(); }, 10000))
-            << "the Today screen up and in front";
+        ASSERT_TRUE(device::waitUntil([] { return !device::journal(L"todayScreen").empty() &&
+                                                  device::journal(L"todayScreen").back().compare(0, 6, "shown ") == 0; },
+                                      10000))
+            << "the Today screen up";
         own = CreateWindowExW(0, L"STATIC", L"quillWend", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240, 320, nullptr,
                               nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, own);
@@ -75,6 +77,12 @@ protected:
         clearProfileBuffers();
         loadProfile(kAppBuffer, nullptr);
         freeAppProfiles();
+        bringOwnToFront();
+    }
+
+    // The program works from the front, where the user's taps reach it.
+    void bringOwnToFront()
+    {
         SetForegroundWindow(own);
         ASSERT_TRUE(device::waitUntil([&] { return GetForegroundWindow() == own; }, 5000)) << "test window in front";
     }
@@ -223,6 +231,7 @@ TEST_F(CaptureTest, LaunchShortcutStartsTheProgramOrBringsTheTodayScreenForward)
     EXPECT_EQ(1, launchShortcut(L"Notes"));
     EXPECT_TRUE(device::waitUntil(
         [] { return GetForegroundWindow() && GetForegroundWindow() == FindWindowW(L"NotesCls", L"Notes"); }, 5000));
+    bringOwnToFront();
     EXPECT_EQ(0, launchShortcut(L"Today Screen"));
     EXPECT_TRUE(device::waitUntil([] { return GetForegroundWindow() == todayWindow(); }, 5000));
     EXPECT_EQ(1, launchShortcut(L"Nowhere"));
