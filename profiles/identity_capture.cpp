@@ -78,15 +78,18 @@ void readModulePath(HWND window, wchar_t* path)
     CloseHandle(process);
 }
 
-}  // namespace
-
-bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
+void bringBack(HWND noted)
 {
-    HWND noted = GetForegroundWindow();
-    HWND today = nullptr;
-    Launch launched = launchByName(appName, &today);
-    if (launched == Launch::Nothing)
-        return false;
+    if (noted) {
+        SetForegroundWindow(noted);
+        SetFocus(noted);
+    }
+}
+
+// The window to read: the launched program's once it is in front, or the Today screen.
+// Null when nothing but this program's own window or the Today screen came forward.
+HWND windowInFront(Launch launched, HWND noted, HWND today)
+{
     HWND front = GetForegroundWindow();
     if (launched == Launch::Started) {
         // No window in front at all is the moment between ours and the new one; the Today
@@ -96,7 +99,7 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
             front = GetForegroundWindow();
         }
         if (front == noted || isTodayScreen(front))
-            return false;
+            return nullptr;
     } else {
         // Once in front it cannot take the front again after this program is back there.
         for (int step = 0; step < kTodaySteps && front != today; ++step) {
@@ -106,8 +109,23 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
         front = today;
     }
     // Only another program's window may be recorded, and only what was launched is closed.
-    if (!front || ownWindow(front))
+    return front && !ownWindow(front) ? front : nullptr;
+}
+
+}  // namespace
+
+bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
+{
+    HWND noted = GetForegroundWindow();
+    HWND today = nullptr;
+    Launch launched = launchByName(appName, &today);
+    if (launched == Launch::Nothing)
         return false;
+    HWND front = windowInFront(launched, noted, today);
+    if (!front) {
+        bringBack(noted);
+        return false;
+    }
 
     readModulePath(front, captured->modulePath);
     if (!GetClassNameW(front, captured->windowClass, kPathCapacity))
@@ -120,10 +138,7 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
 
     if (launched == Launch::Started)
         SendMessageW(front, WM_CLOSE, 0, 0);
-    if (noted) {
-        SetForegroundWindow(noted);
-        SetFocus(noted);
-    }
+    bringBack(noted);
     return true;
 }
 
