@@ -81,10 +81,18 @@ protected:
     }
 
     // The program works from the front, where the user's taps reach it.
+    // Another program's window may still be finishing its own activation, so the request is
+    // repeated until this window is in front.
     void bringOwnToFront()
     {
-        SetForegroundWindow(own);
-        ASSERT_TRUE(device::waitUntil([&] { return GetForegroundWindow() == own; }, 5000)) << "test window in front";
+        ASSERT_TRUE(device::waitUntil(
+            [&] {
+                if (GetForegroundWindow() != own)
+                    SetForegroundWindow(own);
+                return GetForegroundWindow() == own;
+            },
+            5000))
+            << "test window in front";
     }
 
     void expectNothingCaptured(const char* what)
@@ -228,13 +236,14 @@ TEST_F(CaptureTest, NewApplicationProfileIsSavedWithItsIdentity)
 
 TEST_F(CaptureTest, LaunchShortcutStartsTheProgramOrBringsTheTodayScreenForward)
 {
-    EXPECT_EQ(1, launchShortcut(L"Notes"));
-    EXPECT_TRUE(device::waitUntil(
-        [] { return GetForegroundWindow() && GetForegroundWindow() == FindWindowW(L"NotesCls", L"Notes"); }, 5000));
-    bringOwnToFront();
+    // The Today screen first: a started program may still be finishing its own activation
+    // when it is first reported in front, and would then take the front back from it.
     EXPECT_EQ(0, launchShortcut(L"Today Screen"));
     EXPECT_TRUE(device::waitUntil([] { return GetForegroundWindow() == todayWindow(); }, 5000));
     EXPECT_EQ(1, launchShortcut(L"Nowhere"));
+    EXPECT_EQ(1, launchShortcut(L"Notes"));
+    EXPECT_TRUE(device::waitUntil(
+        [] { return GetForegroundWindow() && GetForegroundWindow() == FindWindowW(L"NotesCls", L"Notes"); }, 5000));
 }
 
 }  // namespace
