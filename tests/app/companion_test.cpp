@@ -19,13 +19,7 @@ protected:
     }
     void TearDown() override { device::reset(); }
 
-    static std::vector<std::string> messages()
-    {
-        std::vector<std::string> names;
-        for (const std::string& line : device::journal(L"quillWarp"))
-            names.push_back(line.substr(0, line.find(' ')));
-        return names;
-    }
+    static std::vector<std::string> messages() { return device::journalEvents(L"quillWarp"); }
 };
 
 TEST_F(CompanionTest, AbsentCompanionIsLaunchedFromInstallFolderAndTold)

@@ -38,10 +38,7 @@ HWND programSheet()
 
 std::vector<std::string> companionMessages()
 {
-    std::vector<std::string> names;
-    for (const std::string& line : device::journal(L"quillWarp"))
-        names.push_back(line.substr(0, line.find(' ')));
-    return names;
+    return device::journalEvents(L"quillWarp");
 }
 
 class SheetEndTest : public ::testing::Test {

@@ -20,10 +20,7 @@ HWND mainWindow()
 
 std::vector<std::string> companionMessages()
 {
-    std::vector<std::string> names;
-    for (const std::string& line : device::journal(L"quillWarp"))
-        names.push_back(line.substr(0, line.find(' ')));
-    return names;
+    return device::journalEvents(L"quillWarp");
 }
 
 class StartupTest : public ::testing::Test {

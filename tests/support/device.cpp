@@ -121,6 +121,14 @@ std::vector<std::string> journal(const wchar_t* name)
     return lines;
 }
 
+std::vector<std::string> journalEvents(const wchar_t* name)
+{
+    std::vector<std::string> events;
+    for (const std::string& line : journal(name))
+        events.push_back(line.substr(0, line.find(' ')));
+    return events;
+}
+
 HANDLE start(const std::wstring& path, const std::wstring& arguments, const std::wstring& currentDirectory)
 {
     std::wstring commandLine = L"\"" + path + L"\"";

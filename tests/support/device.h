@@ -38,6 +38,8 @@ void writeFile(const std::wstring& path, const std::string& bytes);
 
 // Lines of C:\journal\NAME.txt (without line ends).
 std::vector<std::string> journal(const wchar_t* name);
+// The first word of each journal line: what the stand-in received, without its snapshot.
+std::vector<std::string> journalEvents(const wchar_t* name);
 
 // Starts a program; the process is remembered and ended by reset(). Returns its handle
 // (owned by this module) or null.
