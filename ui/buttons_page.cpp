@@ -1,14 +1,24 @@
-// The Buttons page: its controls, header and help, and the end of the sheet.
+// The Buttons page: its creation, the App list, switching between the default profile and an
+// application's with the profile left saved, the two check boxes, deleting a profile, and the
+// end of the sheet.
 #include "ui/buttons_page.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
+#include <windowsx.h>
+
+#include <cwchar>
 
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "i18n/text_catalogue.h"
-#include "platform/pocket_shell.h"
 #include "platform/core_calls.h"
+#include "platform/pocket_shell.h"
+#include "profiles/action_catalogue.h"
+#include "profiles/app_profiles.h"
+#include "profiles/profile_store.h"
 #include "res/resource.h"
+#include "ui/button_slots.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
 
@@ -16,25 +26,240 @@ ButtonsPageState buttonsPageState;
 
 namespace {
 
+constexpr int kDeleteTextCapacity = 100;
+
+HWND control(HWND page, int id)
+{
+    return GetDlgItem(page, id);
+}
+
+bool isChecked(HWND page, int id)
+{
+    return IsDlgButtonChecked(page, id) == BST_CHECKED;
+}
+
+void setChecked(HWND page, int id, bool checked)
+{
+    CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// A picture tapped (once or twice); the desktop's pictures also report being enabled and
+// disabled, which is no tap.
+bool isTap(int notification)
+{
+    return notification == STN_CLICKED || notification == STN_DBLCLK;
+}
+
+void sendCommand(HWND page, int id)
+{
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(control(page, id)));
+}
+
 void setLabels(HWND page)
 {
-    getText(25, GetDlgItem(page, IDC_LABEL_PRESS), L"Press:");
-    getText(26, GetDlgItem(page, IDC_LABEL_DOUBLE), L"Dbl.Click:");
-    getText(27, GetDlgItem(page, IDC_LABEL_HOLD), L"Hold:");
-    getText(28, GetDlgItem(page, IDC_CHECK_NO_DEFAULT), L"Disable default settings");
-    getText(36, GetDlgItem(page, IDC_CHECK_NO_NAVIGATION), L"Disable navigation button");
+    getText(25, control(page, IDC_LABEL_PRESS), L"Press:");
+    getText(26, control(page, IDC_LABEL_DOUBLE), L"Dbl.Click:");
+    getText(27, control(page, IDC_LABEL_HOLD), L"Hold:");
+    getText(28, control(page, IDC_CHECK_NO_DEFAULT), L"Disable default settings");
+    getText(36, control(page, IDC_CHECK_NO_NAVIGATION), L"Disable navigation button");
+}
+
+void addActionNames(HWND page)
+{
+    int column = languageColumn(settingsStore.lang);
+    for (int gesture = 0; gesture < kGestureCount; ++gesture) {
+        HWND list = control(page, IDC_COMBO_PRESS + gesture);
+        for (int i = 0; i < kActionCount; ++i)
+            SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(actionRow(i).names[column]));
+    }
+}
+
+// The App list alone, again: a profile made or deleted meanwhile gains or loses its "*".
+void refillAppList(HWND page)
+{
+    fillStartMenuLists(buttonsPageState.startMenuPath, control(page, IDC_COMBO_APP), nullptr, nullptr, nullptr, true);
+}
+
+// Selects the application's entry: the one of exactly that text, else the first that
+// begins with it; where neither is left, the list keeps its own selection.
+void selectAppEntry(HWND page, const wchar_t* name)
+{
+    HWND list = control(page, IDC_COMBO_APP);
+    LRESULT found = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    if (found != CB_ERR)
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    else
+        SendMessageW(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
 }
 
 BOOL onInitDialog(HWND page)
 {
-    buttonsPageState.window = page;
-    buttonsPageState.markerPending = LoadBitmapW(appState.instance, MAKEINTRESOURCEW(IDB_SAVE_PENDING));
-    buttonsPageState.markerClean = LoadBitmapW(appState.instance, MAKEINTRESOURCEW(IDB_SAVE_CLEAN));
-    loadPagePictures(appState.instance, buttonsPageState.pictures);
+    ButtonsPageState& state = buttonsPageState;
+    state.startMenuPath[0] = L'\0';
+    if (!SHGetSpecialFolderPathW(page, state.startMenuPath, CSIDL_STARTMENU, FALSE))
+        state.startMenuPath[0] = L'\0';
+    state.profileChanged = false;
+    state.pendingGestures = 0;
+    state.selectedButton = 0;
+    state.window = page;
+    state.markerPending = LoadBitmapW(appState.instance, MAKEINTRESOURCEW(IDB_SAVE_PENDING));
+    state.markerClean = LoadBitmapW(appState.instance, MAKEINTRESOURCEW(IDB_SAVE_CLEAN));
+    loadPagePictures(appState.instance, state.pictures);
     setLabels(page);
+
+    fillStartMenuLists(state.startMenuPath, control(page, IDC_COMBO_APP), control(page, IDC_COMBO_PRESS),
+                       control(page, IDC_COMBO_DOUBLE), control(page, IDC_COMBO_HOLD), true);
+    addActionNames(page);
+    for (int id : {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_DOUBLE, IDC_COMBO_HOLD})
+        SendDlgItemMessageW(page, id, CB_SETCURSEL, 0, 0);
+
+    state.showingDefault = true;
+    int flags = loadProfile(kDefaultBuffer, nullptr);
+    showButtonSlots(page, true, state.selectedButton);
+    bool navigationOff = (flags & DisableNavigation) != 0;
+    setChecked(page, IDC_CHECK_NO_NAVIGATION, navigationOff);
+    state.defaultNavDisabled = false;
+    if (navigationOff) {
+        sendCommand(page, IDC_CHECK_NO_NAVIGATION);
+        state.profileChanged = false;
+        state.defaultNavDisabled = true;
+    }
     // The default profile is shown first, and it has no defaults to ignore.
-    ShowWindow(GetDlgItem(page, IDC_CHECK_NO_DEFAULT), SW_HIDE);
+    ShowWindow(control(page, IDC_CHECK_NO_DEFAULT), SW_HIDE);
     return TRUE;
+}
+
+// Writes the shown profile with the check boxes' flags; the default never ignores defaults.
+void saveShownProfile(HWND page)
+{
+    bool noNavigation = isChecked(page, IDC_CHECK_NO_NAVIGATION);
+    if (buttonsPageState.showingDefault) {
+        saveProfile(nullptr, kDefaultBuffer, false, noNavigation);
+        buttonsPageState.defaultNavDisabled = noNavigation;
+    } else {
+        saveProfile(buttonsPageState.currentAppName, kAppBuffer, isChecked(page, IDC_CHECK_NO_DEFAULT), noNavigation);
+    }
+}
+
+// The shown profile's DisableNavigation onto check box 1050, through its own handling.
+void showNavigationFlag(HWND page, bool disabled)
+{
+    buttonsPageState.navDisabled = disabled;
+    setChecked(page, IDC_CHECK_NO_NAVIGATION, disabled);
+    sendCommand(page, IDC_CHECK_NO_NAVIGATION);
+}
+
+void loadShownApplication(HWND page)
+{
+    ButtonsPageState& state = buttonsPageState;
+    // An application without a profile file starts with the default profile's navigation.
+    bool inherited = state.defaultNavDisabled;
+    if (state.currentAppName[0] == L'*') {
+        std::wmemmove(state.currentAppName, state.currentAppName + 1, std::wcslen(state.currentAppName));
+        inherited = false;
+    }
+    int flags = loadProfile(kAppBuffer, profileNameFor(state.currentAppName));
+    state.ignoreDefault = (flags & DisableDefault) != 0;
+    state.navDisabled = inherited || (flags & DisableNavigation) != 0;
+    setChecked(page, IDC_CHECK_NO_DEFAULT, state.ignoreDefault);
+}
+
+// A choice confirmed in the App list: the profile left is saved, the chosen one loaded.
+void switchProfile(HWND page)
+{
+    ButtonsPageState& state = buttonsPageState;
+    resolvePendingGestures(page);
+    bool changed = state.profileChanged;
+    if (changed || state.showingDefault)
+        saveShownProfile(page);
+
+    HWND appList = control(page, IDC_COMBO_APP);
+    LRESULT position = SendMessageW(appList, CB_GETCURSEL, 0, 0);
+    state.showingDefault = true;
+    if (position != CB_ERR && position >= 1) {
+        LRESULT length = SendMessageW(appList, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
+        wchar_t entry[kPathCapacity + 1] = L"";
+        if (length != CB_ERR && length <= static_cast<LRESULT>(kPathCapacity))
+            SendMessageW(appList, CB_GETLBTEXT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(entry));
+        if (entry[0]) {
+            wcsncpy(state.currentAppName, entry, kAppNameCapacity - 1);
+            state.currentAppName[kAppNameCapacity - 1] = L'\0';
+            state.showingDefault = false;
+        }
+    }
+    state.pendingGestures = 0;
+    if (changed) {
+        state.profileChanged = false;
+        refillAppList(page);
+        selectAppEntry(page, state.currentAppName);
+    }
+
+    if (state.showingDefault) {
+        SendMessageW(appList, CB_SETCURSEL, 0, 0);
+        int flags = loadProfile(kDefaultBuffer, nullptr);
+        state.navDisabled = (flags & DisableNavigation) != 0;
+    } else {
+        loadShownApplication(page);
+    }
+    showNavigationFlag(page, state.navDisabled);
+    state.profileChanged = false;
+    ShowWindow(control(page, IDC_CHECK_NO_DEFAULT), state.showingDefault ? SW_HIDE : SW_SHOW);
+    showButtonSlots(page, state.showingDefault, state.selectedButton);
+}
+
+void onIgnoreDefaultToggled(HWND page)
+{
+    buttonsPageState.ignoreDefault = isChecked(page, IDC_CHECK_NO_DEFAULT);
+    showButtonSlots(page, buttonsPageState.showingDefault, buttonsPageState.selectedButton);
+    buttonsPageState.profileChanged = true;
+}
+
+void onNavigationToggled(HWND page)
+{
+    buttonsPageState.navDisabled = isChecked(page, IDC_CHECK_NO_NAVIGATION);
+    if (buttonsPageState.selectedButton >= kFirstPadDirection)
+        setGestureRows(page, !buttonsPageState.navDisabled, true);
+    buttonsPageState.profileChanged = true;
+}
+
+void deleteProfile(HWND page)
+{
+    ButtonsPageState& state = buttonsPageState;
+    wchar_t entry[kDeleteTextCapacity] = L"";
+    GetWindowTextW(control(page, IDC_COMBO_APP), entry, kDeleteTextCapacity);
+    // An application without a profile file has nothing to delete.
+    if (!state.showingDefault && entry[0] != L'*')
+        return;
+    const wchar_t* question = getText(34, nullptr, L"Do you really want to delete profile?");
+    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) != IDYES)
+        return;
+
+    wchar_t name[kPathCapacity] = L"Default";
+    if (!state.showingDefault) {
+        wcscpy(name, state.currentAppName);
+        sanitizeName(name);
+    }
+    wchar_t path[kPathCapacity];
+    if (joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".cfg"}))
+        DeleteFileW(path);
+
+    // The default profile keeps its buffer and display and is written again when saved.
+    if (!state.showingDefault) {
+        removeAppProfile(name);
+        refillAppList(page);
+        SendMessageW(control(page, IDC_COMBO_APP), CB_SETCURSEL, 0, 0);
+        state.showingDefault = true;
+        state.currentAppName[0] = L'\0';
+        state.profileChanged = false;
+        // What the lists showed of the deleted profile is gone, its pending choices with it,
+        // and the default profile's own flags are shown again.
+        state.pendingGestures = 0;
+        for (int gesture = 0; gesture < kGestureCount; ++gesture)
+            showMarker(page, gesture, false);
+        showNavigationFlag(page, state.defaultNavDisabled);
+        ShowWindow(control(page, IDC_CHECK_NO_DEFAULT), SW_HIDE);
+    }
+    showButtonSlots(page, true, state.selectedButton);
 }
 
 // OK takes the hold delay and the language from the Settings page when it was opened, and
@@ -56,16 +281,20 @@ void takeSettingsPage()
     }
 }
 
-// OK (PSN_APPLY) or Cancel (PSN_RESET). The sheet goes on to tell its other pages after this
-// returns, so the main window, and the sheet with it, is destroyed once that is done; the
-// pictures and the link font go when the page is destroyed.
-void closeSheet(const PSHNOTIFY* notify)
+// OK (PSN_APPLY) or Cancel (PSN_RESET). OK saves the shown profile (the default always, an
+// application when changed); choices still pending are not stored. The sheet goes on to tell
+// its other pages after this returns, so the main window, and the sheet with it, is destroyed
+// once that is done; the pictures and the link font go when the page is destroyed.
+void closeSheet(HWND page, const PSHNOTIFY* notify)
 {
     bool ok = notify->hdr.code == static_cast<UINT>(PSN_APPLY);
     if (ok && isApplyWithoutClosing(notify))
         return;
-    if (ok)
+    if (ok) {
+        if (buttonsPageState.showingDefault || buttonsPageState.profileChanged)
+            saveShownProfile(page);
         takeSettingsPage();
+    }
     PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
 }
 
@@ -77,23 +306,64 @@ void onPaint(HWND page)
     EndPaint(page, &paint);
 }
 
+void onCommand(HWND page, int id, int notification)
+{
+    switch (id) {
+    case IDC_COMBO_APP:
+        if (notification == CBN_SELENDOK)
+            switchProfile(page);
+        break;
+    case IDC_CHECK_NO_DEFAULT:
+        onIgnoreDefaultToggled(page);
+        break;
+    case IDC_CHECK_NO_NAVIGATION:
+        onNavigationToggled(page);
+        break;
+    case IDC_IMAGE_DELETE:
+        if (isTap(notification))
+            deleteProfile(page);
+        break;
+    case IDC_IMAGE_HELP:
+        if (isTap(notification))
+            postHelpRequest(page);
+        break;
+    case IDC_COMBO_PRESS:
+    case IDC_COMBO_DOUBLE:
+    case IDC_COMBO_HOLD:
+        if (notification == CBN_SELCHANGE)
+            markGestureChanged(page, id - IDC_COMBO_PRESS);
+        break;
+    case IDC_IMAGE_SAVE_PRESS:
+    case IDC_IMAGE_SAVE_DOUBLE:
+    case IDC_IMAGE_SAVE_HOLD:
+        if (isTap(notification))
+            storePendingGesture(page, id - IDC_IMAGE_SAVE_PRESS);
+        break;
+    case IDC_IMAGE_BUTTON1:
+    case IDC_IMAGE_BUTTON2:
+    case IDC_IMAGE_BUTTON3:
+    case IDC_IMAGE_BUTTON4:
+    case IDC_IMAGE_BUTTON5:
+        if (isTap(notification))
+            selectButton(page, id - IDC_IMAGE_BUTTON1);
+        break;
+    }
+}
+
 BOOL onNotify(HWND page, const NMHDR* header)
 {
     if (header->code != static_cast<UINT>(PSN_APPLY) && header->code != static_cast<UINT>(PSN_RESET))
         return FALSE;
-    closeSheet(reinterpret_cast<const PSHNOTIFY*>(header));
+    closeSheet(page, reinterpret_cast<const PSHNOTIFY*>(header));
     SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
     return TRUE;
 }
 
 void onDestroy(HWND page)
 {
-    HBITMAP owned[kPagePictureCount + 2];
-    for (int i = 0; i < kPagePictureCount; ++i)
-        owned[i] = buttonsPageState.pictures[i];
-    owned[kPagePictureCount] = buttonsPageState.markerClean;
-    owned[kPagePictureCount + 1] = buttonsPageState.markerPending;
-    detachPictures(page, owned, kPagePictureCount + 2);
+    HBITMAP owned[kOwnedPictureCount];
+    collectOwnedPictures(owned);
+    detachPictures(page, owned, kOwnedPictureCount);
     deletePictures(buttonsPageState.pictures, kPagePictureCount);
     deletePictures(&buttonsPageState.markerClean, 1);
     deletePictures(&buttonsPageState.markerPending, 1);
@@ -102,6 +372,46 @@ void onDestroy(HWND page)
 }
 
 }  // namespace
+
+void collectOwnedPictures(HBITMAP (&owned)[kOwnedPictureCount])
+{
+    for (int i = 0; i < kPagePictureCount; ++i)
+        owned[i] = buttonsPageState.pictures[i];
+    owned[kPagePictureCount] = buttonsPageState.markerClean;
+    owned[kPagePictureCount + 1] = buttonsPageState.markerPending;
+}
+
+void resolvePendingGestures(HWND page)
+{
+    if (!buttonsPageState.pendingGestures)
+        return;
+    const wchar_t* question = getText(38, nullptr, L"You haven't saved changes. Do you want to save these now?");
+    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) == IDYES) {
+        // Hold first, then double-click, then press: each stores its gesture if pending.
+        for (int id : {IDC_IMAGE_SAVE_HOLD, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_PRESS})
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(control(page, id)));
+    } else {
+        for (int gesture = 0; gesture < kGestureCount; ++gesture)
+            showMarker(page, gesture, false);
+    }
+    buttonsPageState.pendingGestures = 0;
+}
+
+void setGestureRows(HWND page, bool enabled, bool hidden)
+{
+    static const int kRows[kGestureCount][3] = {
+        {IDC_LABEL_PRESS, IDC_COMBO_PRESS, IDC_IMAGE_SAVE_PRESS},
+        {IDC_LABEL_DOUBLE, IDC_COMBO_DOUBLE, IDC_IMAGE_SAVE_DOUBLE},
+        {IDC_LABEL_HOLD, IDC_COMBO_HOLD, IDC_IMAGE_SAVE_HOLD},
+    };
+    for (int gesture = 0; gesture < kGestureCount; ++gesture) {
+        for (int id : kRows[gesture]) {
+            if (gesture > 0)
+                ShowWindow(control(page, id), hidden ? SW_HIDE : SW_SHOW);
+            EnableWindow(control(page, id), enabled ? TRUE : FALSE);
+        }
+    }
+}
 
 INT_PTR CALLBACK buttonsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -115,8 +425,10 @@ INT_PTR CALLBACK buttonsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
         launchHelp(L"options-button");
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_IMAGE_HELP)
-            postHelpRequest(page);
+        onCommand(page, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        padHitTest(page, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return TRUE;
     case WM_NOTIFY:
         return onNotify(page, reinterpret_cast<const NMHDR*>(lParam));

@@ -1,0 +1,298 @@
+// Choosing a button or pad direction, showing its slots and storing a gesture's action. A
+// gesture's way: list choice changed (red marker) -> marker tapped -> stored in the shown
+// profile's buffer -> written when the profile is left or the sheet confirmed.
+#include "ui/button_slots.h"
+
+#include <commdlg.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "app/paths.h"
+#include "app/settings.h"
+#include "i18n/text_catalogue.h"
+#include "profiles/action_catalogue.h"
+#include "profiles/app_profiles.h"
+#include "profiles/profile_store.h"
+#include "res/resource.h"
+#include "ui/buttons_page.h"
+
+namespace {
+
+constexpr DWORD kDocumentFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+// The pad picture's direction bands, in its own pixels.
+constexpr int kPadTopBand = 10;
+constexpr int kPadBottomBand = 20;
+constexpr int kPadLeftEdge = 23;
+constexpr int kPadRightEdge = 47;
+constexpr int kPadCentreLeft = 26;
+constexpr int kPadCentreRight = 44;
+// A tap just below the pad still counts, as a finger covers more than the picture's edge.
+constexpr int kPadBottomReach = 3;
+
+HWND gestureList(HWND page, int gesture)
+{
+    return GetDlgItem(page, IDC_COMBO_PRESS + gesture);
+}
+
+bool isPadDirection(int button)
+{
+    return button >= kFirstPadDirection;
+}
+
+void showOnControl(HWND page, int controlId, HBITMAP picture)
+{
+    HBITMAP owned[kOwnedPictureCount];
+    collectOwnedPictures(owned);
+    showPicture(page, controlId, picture, owned, kOwnedPictureCount);
+}
+
+// What the companion does for the gesture in the shown profile: an application's own slot,
+// or where it has none the default profile's, unless it ignores its defaults.
+const char* effectiveSlot(bool showingDefault, int slot)
+{
+    if (showingDefault)
+        return getSlot(slot, kDefaultBuffer);
+    const char* own = getSlot(slot, kAppBuffer);
+    if (own[0] || buttonsPageState.ignoreDefault)
+        return own;
+    return getSlot(slot, kDefaultBuffer);
+}
+
+// Puts a gesture list back to what its slot holds, after a choice that was not stored.
+void showStoredSlot(HWND page, int gesture)
+{
+    int slot = slotNumber(buttonsPageState.selectedButton, gesture);
+    showSlotInList(gestureList(page, gesture), effectiveSlot(buttonsPageState.showingDefault, slot));
+}
+
+// The pad direction (ButtonIndex) at a point of the pad picture; -1 between the bands.
+int padDirection(int x, int y)
+{
+    bool inColumn = x > kPadLeftEdge && x < kPadRightEdge;
+    if (y < kPadTopBand && inColumn)
+        return 5;
+    if (y > kPadBottomBand && inColumn)
+        return 6;
+    if (y > kPadTopBand && y < kPadBottomBand) {
+        if (x < kPadCentreLeft)
+            return 7;
+        if (x <= kPadCentreRight)
+            return 9;
+        return 8;
+    }
+    return -1;
+}
+
+// A path whose 8-bit form would not name the same file (a letter the code page lacks).
+bool convertsExactly(const wchar_t* text)
+{
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, &usedDefault);
+    return length > 0 && !usedDefault;
+}
+
+// The App list's entry without its "*": the application whose profile is shown.
+void shownApplication(HWND page, wchar_t* name)
+{
+    wchar_t text[kPathCapacity] = L"";
+    GetWindowTextW(GetDlgItem(page, IDC_COMBO_APP), text, kPathCapacity);
+    std::wcscpy(name, text[0] == L'*' ? text + 1 : text);
+}
+
+// Stores one list's choice into the shown profile. False when nothing was stored: the
+// capture failed, the document choice was cancelled, or the slot string would not fit.
+bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
+{
+    HWND list = gestureList(page, gesture);
+    WhichBuffer which = showingDefault ? kDefaultBuffer : kAppBuffer;
+    if (!showingDefault) {
+        // The first store into an application without a profile file captures its identity.
+        wchar_t application[kPathCapacity];
+        shownApplication(page, application);
+        if (!ensureAppProfile(application, 1, buttonsPageState.currentAppName))
+            return false;
+    }
+
+    wchar_t chosen[kPathCapacity] = L"";
+    GetWindowTextW(list, chosen, kPathCapacity);
+    int lang = settingsStore.lang;
+    int action = findActionByName(chosen, lang);
+    const char* code = action >= 0 ? actionRow(action).code : "";
+    // Macros and shortcuts are named in the picker, which is not part of the page yet.
+    if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT")) {
+        showStoredSlot(page, gesture);
+        return false;
+    }
+    wchar_t* document = nullptr;
+    if (!std::strcmp(code, "DC")) {
+        document = pickDocument(GetAncestor(page, GA_ROOT), 3);
+        if (!document) {
+            showStoredSlot(page, gesture);
+            return false;
+        }
+    }
+
+    EncodedChoice encoded;
+    bool fits = encodeChoice(chosen, lang, document, &encoded) && (!document || convertsExactly(document));
+    std::free(document);
+    // A slot cut short, or a letter lost, would name another document or program.
+    if (!fits || !setSlot(slotNumber(button, gesture), which, encoded.slot)) {
+        showStoredSlot(page, gesture);
+        return false;
+    }
+    if (encoded.showsText)
+        SetWindowTextW(list, encoded.shownText);
+    return true;
+}
+
+}  // namespace
+
+void showSelection(HWND page, int button, bool selected)
+{
+    if (isPadDirection(button))
+        showOnControl(page, IDC_IMAGE_PAD, buttonsPageState.pictures[selected ? button + 5 : kPagePictureCount - 1]);
+    else
+        showOnControl(page, IDC_IMAGE_BUTTON1 + button, buttonsPageState.pictures[2 * button + (selected ? 1 : 0)]);
+}
+
+void showMarker(HWND page, int gesture, bool pending)
+{
+    showOnControl(page, IDC_IMAGE_SAVE_PRESS + gesture,
+                  pending ? buttonsPageState.markerPending : buttonsPageState.markerClean);
+}
+
+void showButtonSlots(HWND page, bool showingDefault, int button)
+{
+    for (int gesture = 0; gesture < kGestureCount; ++gesture)
+        showSlotInList(gestureList(page, gesture), effectiveSlot(showingDefault, slotNumber(button, gesture)));
+}
+
+void showSlotInList(HWND list, const char* slot)
+{
+    SlotDisplay display = decodeSlot(slot, settingsStore.lang);
+    switch (display.kind) {
+    case SlotKind::NothingAssigned:
+        SendMessageW(list, CB_SETCURSEL, 0, 0);
+        break;
+    case SlotKind::Action: {
+        const wchar_t* name = actionRow(display.actionIndex).names[languageColumn(settingsStore.lang)];
+        SendMessageW(list, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(name));
+        const char* code = actionRow(display.actionIndex).code;
+        if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT") || (!std::strcmp(code, "DC") && std::strchr(slot, '\\')))
+            SetWindowTextW(list, display.text);
+        break;
+    }
+    case SlotKind::Program: {
+        // Only the program itself: a name that merely begins the same would be another one.
+        LRESULT found = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(display.text));
+        SendMessageW(list, CB_SETCURSEL, found == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(found), 0);
+        // A program whose shortcut is gone keeps its name, so storing it back keeps the slot.
+        if (found == CB_ERR)
+            SetWindowTextW(list, display.text);
+        break;
+    }
+    }
+}
+
+void markGestureChanged(HWND page, int gesture)
+{
+    buttonsPageState.pendingGestures |= 1u << gesture;
+    showMarker(page, gesture, true);
+    UpdateWindow(GetDlgItem(page, IDC_IMAGE_SAVE_PRESS + gesture));
+}
+
+void storePendingGesture(HWND page, int gesture)
+{
+    unsigned bit = 1u << gesture;
+    if (!(buttonsPageState.pendingGestures & bit))
+        return;
+    bool stored = commitGesture(page, buttonsPageState.showingDefault, buttonsPageState.selectedButton, gesture);
+    showMarker(page, gesture, false);
+    // The default profile is saved whenever it is left; an application's only when changed.
+    if (stored && !buttonsPageState.showingDefault)
+        buttonsPageState.profileChanged = true;
+    buttonsPageState.pendingGestures &= ~bit;
+}
+
+void selectButton(HWND page, int button)
+{
+    bool hadPending = buttonsPageState.pendingGestures != 0;
+    resolvePendingGestures(page);
+    int previous = buttonsPageState.selectedButton;
+    buttonsPageState.selectedButton = button;
+    if (isPadDirection(previous))
+        setGestureRows(page, true, false);
+    // The same button again: the lists show what its slots hold now that nothing is pending.
+    if (button == previous) {
+        if (hadPending)
+            showButtonSlots(page, buttonsPageState.showingDefault, button);
+        return;
+    }
+    showButtonSlots(page, buttonsPageState.showingDefault, button);
+    showSelection(page, previous, false);
+    showSelection(page, button, true);
+}
+
+void padHitTest(HWND page, int x, int y)
+{
+    if (buttonsPageState.navDisabled)
+        return;
+    HWND pad = GetDlgItem(page, IDC_IMAGE_PAD);
+    RECT area;
+    if (!pad || !GetClientRect(pad, &area))
+        return;
+    area.bottom += kPadBottomReach;
+    POINT tap = {x, y};
+    MapWindowPoints(page, pad, &tap, 1);
+    if (!PtInRect(&area, tap))
+        return;
+
+    bool hadPending = buttonsPageState.pendingGestures != 0;
+    resolvePendingGestures(page);
+    int previous = buttonsPageState.selectedButton;
+    int direction = padDirection(tap.x, tap.y);
+    if (direction >= 0)
+        buttonsPageState.selectedButton = direction;
+    int selected = buttonsPageState.selectedButton;
+    if (selected == previous) {
+        if (hadPending)
+            showButtonSlots(page, buttonsPageState.showingDefault, selected);
+        return;
+    }
+    setGestureRows(page, !buttonsPageState.navDisabled, true);
+    showButtonSlots(page, buttonsPageState.showingDefault, selected);
+    showSelection(page, previous, false);
+    showSelection(page, selected, true);
+}
+
+wchar_t* pickDocument(HWND owner, int initialFilter)
+{
+    static const wchar_t kFilters[] =
+        L"Wave\0*.wav\0"
+        L"Music\0*.mp3;*.wav;*.asx;*.wma\0"
+        L"Documents\0*.pwi;*.psw;*.pxl\0"
+        L"Graphics\0*.bmp;*.gif;*.jpg\0"
+        L"All files\0*.*\0";
+    wchar_t* path = static_cast<wchar_t*>(std::calloc(kPathCapacity, sizeof(wchar_t)));
+    if (!path)
+        return nullptr;
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = kFilters;
+    dialog.nFilterIndex = static_cast<DWORD>(initialFilter);
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = kPathCapacity;
+    dialog.lpstrTitle = getText(21, nullptr, L"Find File");
+    dialog.Flags = kDocumentFlags;
+    if (initialFilter == 0)
+        dialog.lpstrInitialDir = L"alarmToday";
+    if (!GetOpenFileNameW(&dialog)) {
+        std::free(path);
+        return nullptr;
+    }
+    return path;
+}

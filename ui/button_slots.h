@@ -1,0 +1,34 @@
+// The lower half of the Buttons page: choosing a hardware button or a pad direction, showing
+// its press, double-click and hold slots, and storing a gesture's new action.
+#pragma once
+#include <windows.h>
+
+// A tap on a hardware-button picture (0-4).
+void selectButton(HWND page, int button);
+
+// A tap on the page: when it falls on the pad picture, the direction under it is selected.
+// x and y are in the page's client coordinates.
+void padHitTest(HWND page, int x, int y);
+
+// Shows the three slots of the button in the gesture lists; for an application, each empty
+// slot shows the default profile's unless the application ignores its defaults.
+void showButtonSlots(HWND page, bool showingDefault, int button);
+
+// Shows one slot string in one gesture list.
+void showSlotInList(HWND list, const char* slot);
+
+// The user changed a gesture list's choice: its marker shows the change pending.
+void markGestureChanged(HWND page, int gesture);
+
+// A tap on a gesture's save marker: a pending choice is stored in the shown profile.
+void storePendingGesture(HWND page, int gesture);
+
+// Shows a save marker's picture: pending or nothing to store.
+void showMarker(HWND page, int gesture, bool pending);
+
+// Puts a button's or pad direction's control to its selected or normal picture.
+void showSelection(HWND page, int button, bool selected);
+
+// The platform's file-open dialog for a document; the chosen full path as a new string that
+// the caller frees with free(), or null when the user cancelled.
+wchar_t* pickDocument(HWND owner, int initialFilter);
