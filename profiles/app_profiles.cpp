@@ -192,17 +192,11 @@ void scanProfileFolder(void* context)
     }
 }
 
+// Asked for every Start-menu program when the Buttons page fills its App list: the attributes
+// answer without opening the file, and one held open by another program is there all the same.
 bool profileFileExists(const wchar_t* path)
 {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        // One held open by another program is there all the same.
-        DWORD error = GetLastError();
-        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-    }
-    CloseHandle(file);
-    return true;
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
