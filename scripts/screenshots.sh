@@ -36,11 +36,20 @@ for lang in 0 1 2; do
   "$root/device/place_programs.sh" "$build" "$prefix"
   "$WINESERVER" -f -p &
   server=$!
+  # Profiles for the Buttons page's picture: Notes assigns button 2's press, double-click and
+  # hold; the default profile assigns button 1's press.
+  profiles="$prefix/drive_c/My Documents/quillWend"
+  mkdir -p "$profiles"
+  slots() { printf '0'; printf '%s\0' "$@"; for ((i = $#; i < 31; i++)); do printf '\0'; done; }
+  slots A4 > "$profiles/default.cfg"
+  { slots '' '' '' A1 Solitaire A7; printf '\0\247\247NotesCls\247C:\\Program Files\\Demo Apps\\demoApp.exe\247Notes'; } \
+    > "$profiles/Notes.cfg"
   wine reg add 'HKCU\Software\lorvaTech\quillWend' /v lang /t REG_DWORD /d "$lang" /f >/dev/null 2>&1
   (cd "$prefix/drive_c" && exec wine explorer /desktop=quillWend,240x320 'C:\Program Files\quillWEND\quillWend.exe') &
   desktop=$!
   for page in 0 1 2; do
-    wine "$build/tests/show_page.exe" "$page" quillWend
+    mode=$([ "$page" = 0 ] && echo edit || true)
+    wine "$build/tests/show_page.exe" "$page" quillWend $mode
     sleep 1  # the desktop window shows the new frame a moment after the page has painted
     shot=$out/${pages[$page]}-${languages[$lang]}.png
     import -window root -crop 240x320+0+0 +repage "$shot"

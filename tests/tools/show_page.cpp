@@ -1,7 +1,8 @@
 // Helper of scripts/screenshots.sh: brings one page of a running quillWend's sheet to the
 // front, as a tap on its tab would, and returns once it has been painted.
-// Usage: show_page.exe INDEX DESKTOP   (0 Buttons, 1 Settings, 2 About; the Wine desktop
-// quillWend runs on); exit code 0 when shown.
+// Usage: show_page.exe INDEX DESKTOP [edit]   (0 Buttons, 1 Settings, 2 About; the Wine
+// desktop quillWend runs on; "edit" on the Buttons page: Notes chosen, hardware button 2
+// tapped, a new double-click choice pending); exit code 0 when shown.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -56,6 +57,31 @@ HWND waitForSheet(const wchar_t* desktopName)
     return nullptr;
 }
 
+// A choice in one of the page's lists, with the notifications a tap causes. Only messages
+// without pointers, or with a string the platform carries across, reach the other process.
+bool choose(HWND page, int listId, const wchar_t* entry, bool confirmed)
+{
+    HWND list = GetDlgItem(page, listId);
+    LRESULT index = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
+    if (index == CB_ERR)
+        return false;
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    if (confirmed)
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
+    return true;
+}
+
+// The Buttons page as a user edits it: an application chosen, a button tapped, a change pending.
+bool showAnEdit(HWND page)
+{
+    const int kAppList = 1006, kDoubleList = 1012, kButton2 = 1032;
+    if (!choose(page, kAppList, L"*Notes", true))
+        return false;
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(kButton2, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, kButton2)));
+    return choose(page, kDoubleList, L"File Explorer", false);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -65,9 +91,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return 2;
     int index = commandLine[0] - L'0';
     // quillWend's windows are found only from the desktop it runs on.
-    const wchar_t* desktopName = commandLine + 1;
-    while (*desktopName == L' ')
-        ++desktopName;
+    wchar_t desktopName[64] = L"";
+    wchar_t mode[16] = L"";
+    if (std::swscanf(commandLine + 1, L"%63ls %15ls", desktopName, mode) < 1)
+        desktopName[0] = L'\0';
     HWND sheet = waitForSheet(desktopName);
     if (!sheet)
         return 1;
@@ -75,6 +102,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     SendMessageW(sheet, PSM_SETCURSEL, index, 0);
     HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     if (!page || SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0) != index)
+        return 1;
+    if (index == 0 && !wcscmp(mode, L"edit") && !showAnEdit(page))
         return 1;
     RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     DWORD_PTR ignored = 0;
