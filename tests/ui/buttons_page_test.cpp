@@ -98,6 +98,65 @@ TEST_F(ButtonsPageTest, FreshDeviceListsTheStartMenuWithFixedEntriesAndTheEmptyD
     EXPECT_TRUE(buttonsPageState.showingDefault);
 }
 
+TEST_F(ButtonsPageTest, WideAndDeepStartMenuTreesAreListedWhole)
+{
+    std::wstring wide = startMenu() + L"\\Programs\\Wide";
+    for (int i = 0; i < 1000; ++i)
+        addStartMenuFile(L"Programs\\Wide\\Program " + std::to_wstring(i) + L".lnk");
+    // A chain of folders past the longest path the page forms: what fits is listed.
+    std::wstring deep = L"\\\\?\\" + startMenu() + L"\\Programs";
+    std::wstring relative;
+    while (deep.size() < 300) {
+        deep += L"\\deep folder";
+        CreateDirectoryW(deep.c_str(), nullptr);
+        std::wstring file = deep + L"\\At " + std::to_wstring(deep.size()) + L".lnk";
+        device::writeFile(file, "");
+    }
+    HWND page = openButtons();
+    device::removeTree(wide);
+    device::removeTree(L"\\\\?\\" + startMenu() + L"\\Programs\\deep folder");
+    ASSERT_NE(nullptr, page);
+    std::vector<std::wstring> apps = entries(GetDlgItem(page, IDC_COMBO_APP));
+    for (int i : {0, 1, 500, 999})
+        EXPECT_TRUE(contains(apps, L"Program " + std::to_wstring(i))) << i;
+    int deepListed = 0;
+    for (const std::wstring& app : apps)
+        if (app.compare(0, 3, L"At ") == 0)
+            ++deepListed;
+    size_t prefix = std::wstring(L"\\\\?\\").size();
+    int fitting = 0;
+    for (size_t length = (L"\\\\?\\" + startMenu() + L"\\Programs").size(); length < 300;) {
+        length += std::wstring(L"\\deep folder").size();
+        std::wstring name = L"\\At " + std::to_wstring(length) + L".lnk";
+        if (length - prefix + name.size() < 260)
+            ++fitting;
+    }
+    EXPECT_GT(fitting, 0);
+    EXPECT_EQ(fitting, deepListed) << "every program whose path fits, and nothing beyond";
+}
+
+TEST_F(ButtonsPageTest, ALockedProfileIsShownEmptyAndLeftAsItWas)
+{
+    std::string bytes = make('0', {"A7"}, "\xA7\xA7NotesCls\xA7\xA7Notes");
+    writeProfile(L"Notes", bytes);
+    HWND page = openButtons();
+    ASSERT_NE(nullptr, page);
+    HANDLE lock = CreateFileW(profilePath(L"Notes").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    ASSERT_TRUE(chooseApp(page, L"*Notes"));
+    EXPECT_EQ(L"", gestureText(page, 0)) << "nothing could be read";
+    clickCheckBox(page, IDC_CHECK_NO_DEFAULT);
+    ASSERT_TRUE(chooseApp(page, L"Solitaire"));
+    CloseHandle(lock);
+    EXPECT_EQ(shown(bytes), shown(readProfile(L"Notes"))) << "a save that cannot write leaves the file";
+
+    // Deleted while the page is open: it loads as the empty profile.
+    DeleteFileW(profilePath(L"Notes").c_str());
+    ASSERT_TRUE(chooseApp(page, L"*Notes"));
+    EXPECT_EQ(L"", gestureText(page, 0));
+    EXPECT_FALSE(checked(page, IDC_CHECK_NO_DEFAULT));
+}
+
 TEST_F(ButtonsPageTest, ProfileFilesMarkTheirApplications)
 {
     for (const wchar_t* name : {L"Notes", L"Today_Screen", L"Slow_Start", L"Übersicht"})
@@ -338,6 +397,39 @@ TEST_F(ButtonsPageTest, PadBandsAtRealPointsOfThePadPicture)
     EXPECT_TRUE(visible(page, IDC_COMBO_DOUBLE) && IsWindowEnabled(GetDlgItem(page, IDC_COMBO_DOUBLE)));
     EXPECT_EQ(buttonsPageState.pictures[9], shownPicture(page, IDC_IMAGE_BUTTON5));
     EXPECT_EQ(buttonsPageState.pictures[0], shownPicture(page, IDC_IMAGE_BUTTON1));
+}
+
+// A real tap on the screen: the pad picture lets it through to the page, wherever the
+// page sits on the screen.
+TEST_F(ButtonsPageTest, AScreenTapOnThePadReachesThePage)
+{
+    HWND page = openButtons();
+    ASSERT_NE(nullptr, page);
+    HWND sheetWindow = sheet_driver::sheet();
+    ASSERT_TRUE(device::waitUntil(
+        [sheetWindow] {
+            if (GetForegroundWindow() != sheetWindow)
+                SetForegroundWindow(sheetWindow);
+            return GetForegroundWindow() == sheetWindow;
+        },
+        5000));
+    for (POINT inPad : {POINT{35, 3}, POINT{60, 15}}) {
+        POINT onScreen = inPad;
+        ClientToScreen(GetDlgItem(page, IDC_IMAGE_PAD), &onScreen);
+        // The press carries its own position; the screen is the whole virtual desktop.
+        INPUT clicks[2] = {};
+        clicks[0].type = clicks[1].type = INPUT_MOUSE;
+        clicks[0].mi.dx = clicks[1].mi.dx = MulDiv(onScreen.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        clicks[0].mi.dy = clicks[1].mi.dy = MulDiv(onScreen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+        clicks[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+        SendInput(2, clicks, sizeof(INPUT));
+        int expected = inPad.x == 35 ? 5 : 8;
+        EXPECT_TRUE(device::waitUntil([expected] { return buttonsPageState.selectedButton == expected; }, 3000))
+            << "(" << inPad.x << ", " << inPad.y << "): " << buttonsPageState.selectedButton;
+        // The next tap is a tap of its own, not the second half of a double tap.
+        device::waitUntil([] { return false; }, GetDoubleClickTime() + 100);
+    }
 }
 
 TEST_F(ButtonsPageTest, AStartMenuProgramIsStoredByNameAndAMissingOneKeepsItsName)

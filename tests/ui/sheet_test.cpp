@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
+#include "tests/ui/buttons_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/buttons_page.h"
 #include "ui/settings_page.h"
@@ -303,6 +304,16 @@ TEST_F(SheetTest, NoPictureFontOrIconOutlivesTheSheet)
         std::vector<HGDIOBJ> added(objects.begin() + before, objects.end());
         for (HGDIOBJ object : added)
             ASSERT_NE(0u, GetObjectType(object)) << "not a live object before the end: " << object;
+
+        // Taps on the Buttons page put its own pictures in place of the template's, which
+        // go at once.
+        HWND buttons = page(0);
+        HGDIOBJ templatePicture = buttons_driver::shownPicture(buttons, IDC_IMAGE_BUTTON1);
+        buttons_driver::tapButton(buttons, 2);
+        buttons_driver::tapPad(buttons, 35, 15);
+        ASSERT_TRUE(buttons_driver::chooseAction(buttons, 0, L"<Backlight>"));
+        EXPECT_EQ(0u, GetObjectType(templatePicture)) << "button 1's template picture, replaced";
+        collectShown();
 
         HICON icon = reinterpret_cast<HICON>(SendMessageW(appState.containerDialog, WM_GETICON, ICON_SMALL, 0));
         ASSERT_NE(nullptr, icon);
