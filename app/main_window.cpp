@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
+#include "recording/recording.h"
 #include "res/resource.h"
 #include "ui/sheet.h"
 
@@ -116,6 +117,11 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
     case WM_DESTROY:
         shutDown();
+        break;
+    case WM_HOTKEY:
+        // The recording's start/stop signal, from the companion's hardware button 4.
+        if (onRecordSignal())
+            return 1;
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);

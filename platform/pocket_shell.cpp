@@ -89,7 +89,46 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info)
     return TRUE;
 }
 
+namespace {
+
+constexpr UINT_PTR kTapAndHoldSubclass = 1;
+
+LRESULT CALLBACK tapAndHoldProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_CONTEXTMENU: {
+        NMRGINFO gesture = {};
+        gesture.hdr.hwndFrom = control;
+        gesture.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+        gesture.hdr.code = GN_CONTEXTMENU;
+        gesture.ptAction = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        // From the keyboard the menu opens at the control's corner.
+        if (lParam == -1) {
+            gesture.ptAction = {0, 0};
+            ClientToScreen(control, &gesture.ptAction);
+        }
+        SendMessageW(GetParent(control), WM_NOTIFY, gesture.hdr.idFrom, reinterpret_cast<LPARAM>(&gesture));
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(control, tapAndHoldProc, kTapAndHoldSubclass);
+        break;
+    }
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+}  // namespace
+
 #endif
+
+void enableTapAndHold(HWND control)
+{
+#ifdef UNDER_CE
+    (void)control;
+#else
+    SetWindowSubclass(control, tapAndHoldProc, kTapAndHoldSubclass, 0);
+#endif
+}
 
 DWORD platformSheetFlags(DWORD handheldFlags)
 {

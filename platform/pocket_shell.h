@@ -54,7 +54,21 @@ constexpr UINT PSCB_GETVERSION = 3;
 // wizard flag, so it must never reach the desktop's PropertySheetW.
 constexpr DWORD PSH_MAXIMIZE = 0x2000;
 
+// The shell's tap-and-hold gesture, sent to a control's parent as a notification with the
+// gesture's screen point.
+constexpr UINT GN_CONTEXTMENU = 1000;
+
+struct NMRGINFO {
+    NMHDR hdr;
+    POINT ptAction;
+    DWORD dwItemSpec;
+};
+
 #endif
+
+// Lets a control report tap-and-hold to its parent as GN_CONTEXTMENU. The handheld's shell
+// does so itself; on the desktop a right-click on the control stands for the gesture.
+void enableTapAndHold(HWND control);
 
 // The header flags to give PropertySheetW for the handheld's flags. On the desktop the
 // full-screen flag is dropped (SHInitDialog sizes the sheet) and the Apply button, which the

@@ -17,6 +17,7 @@
 #include "profiles/profile_store.h"
 #include "res/resource.h"
 #include "ui/buttons_page.h"
+#include "ui/picker.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int padDirection(int x, int y)
     return -1;
 }
 
-// A path whose 8-bit form would not name the same file (a letter the code page lacks).
+// A path or name whose 8-bit form would not name the same file (a letter the code page lacks).
 bool convertsExactly(const wchar_t* text)
 {
     BOOL usedDefault = FALSE;
@@ -120,22 +121,26 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
     int lang = settingsStore.lang;
     int action = findActionByName(chosen, lang);
     const char* code = action >= 0 ? actionRow(action).code : "";
-    // Macros and shortcuts are named in the picker, which is not part of the page yet.
-    if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT")) {
-        showStoredSlot(page, gesture);
-        return false;
-    }
+    // The argument is picked now; a cancelled choice leaves the slot as it was.
+    const wchar_t* argument = nullptr;
     wchar_t* document = nullptr;
-    if (!std::strcmp(code, "DC")) {
+    if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT")) {
+        if (!runPicker(code[1] == 'C' ? Macro : Shortcut)) {
+            showStoredSlot(page, gesture);
+            return false;
+        }
+        argument = pickerState.result;
+    } else if (!std::strcmp(code, "DC")) {
         document = pickDocument(GetAncestor(page, GA_ROOT), 3);
         if (!document) {
             showStoredSlot(page, gesture);
             return false;
         }
+        argument = document;
     }
 
     EncodedChoice encoded;
-    bool fits = encodeChoice(chosen, lang, document, &encoded) && (!document || convertsExactly(document));
+    bool fits = encodeChoice(chosen, lang, argument, &encoded) && (!argument || convertsExactly(argument));
     std::free(document);
     // A slot cut short, or a letter lost, would name another document or program.
     if (!fits || !setSlot(slotNumber(button, gesture), which, encoded.slot)) {

@@ -11,5 +11,10 @@ extern std::vector<std::wstring> playedSounds;
 // What the wave-out device count answers (1 after clear()), and how often it was asked.
 extern UINT waveOutDevices;
 extern int waveOutQueries;
+// Device 0's volume (0xFFFFFFFF after clear()), and every sound, volume, audio-update and
+// key call in order: "play PATH", "getVolume", "setVolume 0xVVVVVVVV", "audioUpdate",
+// "keyUp 0xKK".
+extern DWORD waveOutVolume;
+extern std::vector<std::string> calls;
 void clear();
 }  // namespace fake_device

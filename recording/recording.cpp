@@ -1,0 +1,132 @@
+// Arming, starting and ending a recording, and the calls into the recording driver, which is
+// loaded and freed around every call (it keeps its own state in between).
+#include "recording/recording.h"
+
+#include <cwchar>
+
+#include "app/companion.h"
+#include "app/log.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "i18n/text_catalogue.h"
+#include "profiles/identity_capture.h"
+#include "profiles/profile_store.h"
+#include "profiles/text_convert.h"
+#include "res/resource.h"
+#include "ui/buttons_page.h"
+#include "ui/picker.h"
+
+RecordingState recordingState = Idle;
+
+namespace {
+
+using StartMacroRecording = void (*)(const wchar_t* targetPath);
+using EndMacroRecording = void (*)(const char* macroName);
+
+// "bRedaru" non-zero asks for the alternative driver; a missing key or value counts as 0.
+bool alternativeDriverWanted()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD value = 0, size = sizeof value;
+    if (RegQueryValueExW(key, L"bRedaru", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+        value = 0;
+    RegCloseKey(key);
+    return value != 0;
+}
+
+HMODULE loadDriver()
+{
+    HMODULE driver = nullptr;
+    if (alternativeDriverWanted())
+        driver = LoadLibraryW(L"touchpdd.dll");
+    if (!driver)
+        driver = LoadLibraryW(L"quillDriver.dll");
+    return driver;
+}
+
+// The driver's export, as a plain function taking one pointer; null when it lacks it.
+template <typename Function>
+Function driverExport(HMODULE driver, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(driver, name)));
+}
+
+// The macro's name: the shown application's, made a file name, or empty for the default.
+void macroNameOfShownProfile(char* name, int capacity)
+{
+    name[0] = '\0';
+    if (buttonsPageState.showingDefault)
+        return;
+    wchar_t application[kPathCapacity];
+    wcsncpy(application, buttonsPageState.currentAppName, kPathCapacity - 1);
+    application[kPathCapacity - 1] = L'\0';
+    sanitizeName(application);
+    name[toAnsiFitting(application, name, capacity - 1)] = '\0';
+}
+
+}  // namespace
+
+void startRecording()
+{
+    HMODULE driver = loadDriver();
+    if (!driver)
+        return;
+    wchar_t target[kPathCapacity];
+    auto start = driverExport<StartMacroRecording>(driver, "startMacroRecording");
+    if (start && joinPath(target, kPathCapacity, {DocumentsFolder, L"\\quillWend\\newMacro.mac"}))
+        start(target);
+    FreeLibrary(driver);
+}
+
+void endRecording(const char* macroName)
+{
+    HMODULE driver = loadDriver();
+    if (!driver)
+        return;
+    if (auto end = driverExport<EndMacroRecording>(driver, "endMacroRecording"))
+        end(macroName);
+    FreeLibrary(driver);
+}
+
+void armRecording(HWND picker)
+{
+    recordingState = Armed;
+    notifyCompanion(MSG_RECORD_ARMED);
+    const wchar_t* instruction = getText(33, nullptr,
+                                         L"Navigate to where you want macro recording to start, then press hardware "
+                                         L"button 4.  Press button 4 again to end recording.");
+    MessageBoxW(picker, instruction, L"quillWend", MB_OK);
+    if (!buttonsPageState.showingDefault)
+        launchShortcut(buttonsPageState.currentAppName);
+}
+
+bool onRecordSignal()
+{
+    if (recordingState == Idle)
+        return false;
+    if (recordingState == Armed) {
+        startRecording();
+        recordingState = Recording;
+    } else {
+        writeLog("stop recording");
+        char name[kPathCapacity];
+        macroNameOfShownProfile(name, kPathCapacity);
+        endRecording(name);
+        notifyCompanion(MSG_RECORD_ENDED);
+        recordingState = Idle;
+        if (HWND picker = pickerState.window; picker && IsWindow(picker)) {
+            fillMacroList(GetDlgItem(picker, IDC_LIST_NAMES), true);
+            SetForegroundWindow(picker);
+        }
+    }
+    playRecordingSignal();
+    return true;
+}
+
+void forceStopRecording()
+{
+    notifyCompanion(MSG_RECORD_ENDED);
+    endRecording("");
+}

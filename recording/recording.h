@@ -1,0 +1,27 @@
+// Macro recording: the picker's Record button arms it, the first start/stop signal (hardware
+// button 4, delivered by the companion as WM_HOTKEY at the main window) starts the recording
+// driver, the second ends it under the shown application's name.
+#pragma once
+#include <windows.h>
+
+enum RecordingState { Idle = 0, Armed = 1, Recording = 2 };
+extern RecordingState recordingState;
+
+// The Record button: armed, the companion told, the user instructed, and the shown
+// application started so that the recording can begin inside it.
+void armRecording(HWND picker);
+
+// The start/stop signal. False while idle: the message is then not handled.
+bool onRecordSignal();
+
+// The picker closes while recording and the user agreed to stop: ended without a name.
+void forceStopRecording();
+
+// The recording driver's two calls, each through the library chosen afresh.
+void startRecording();
+void endRecording(const char* macroName);
+
+// The short alarm that announces a start or an end, at a fixed volume put back right after.
+void playRecordingSignal();
+void setSignalVolume(DWORD volume);
+void restoreVolume();

@@ -1,0 +1,308 @@
+// The picker: its two lists, the tap-and-hold menu for renaming and deleting a macro, the
+// Record button, and closing it, which stops a recording still running.
+#include "ui/picker.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+#include "app/main_window.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "i18n/text_catalogue.h"
+#include "platform/pocket_shell.h"
+#include "profiles/macro_names.h"
+#include "profiles/shortcut_list.h"
+#include "profiles/text_convert.h"
+#include "recording/recording.h"
+#include "res/resource.h"
+#include "ui/buttons_page.h"
+
+PickerState pickerState = {Macro, L"", -1, nullptr};
+
+namespace {
+
+constexpr int kColumnWidth = 234;
+constexpr UINT kMenuRename = 1;
+constexpr UINT kMenuDelete = 2;
+constexpr UINT kMenuClose = 3;
+
+HWND namesList(HWND picker)
+{
+    return GetDlgItem(picker, IDC_LIST_NAMES);
+}
+
+void startList(HWND list, bool refresh, const wchar_t* heading)
+{
+    if (refresh) {
+        SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+        SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
+    }
+    LVCOLUMNW column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = kColumnWidth;
+    column.pszText = const_cast<wchar_t*>(heading);
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+}
+
+void appendItem(HWND list, const wchar_t* text)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    item.pszText = const_cast<wchar_t*>(text);
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void itemText(HWND list, int index, wchar_t* text, int capacity)
+{
+    text[0] = L'\0';
+    LVITEMW item = {};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = capacity;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+void setItemText(HWND list, int index, const wchar_t* text)
+{
+    LVITEMW item = {};
+    item.iSubItem = 0;
+    item.pszText = const_cast<wchar_t*>(text);
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+bool macroPath(wchar_t* path, const wchar_t* name)
+{
+    return joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".mac"});
+}
+
+void addShortcutName(void* list, const char* name, std::size_t length)
+{
+    wchar_t wide[kPathCapacity];
+    toWide(name, static_cast<int>(length), wide, kPathCapacity);
+    appendItem(static_cast<HWND>(list), wide);
+}
+
+BOOL onInitDialog(HWND picker)
+{
+    SHINITDLGINFO dialogInfo = {};
+    dialogInfo.dwMask = SHIDIM_FLAGS;
+    dialogInfo.hDlg = picker;
+    dialogInfo.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+    SHInitDialog(&dialogInfo);
+    pickerState.window = picker;
+    pickerState.result[0] = L'\0';
+    // A selection from an earlier opening would name some other item, or none.
+    pickerState.selection = -1;
+
+    HWND list = namesList(picker);
+    enableTapAndHold(list);
+    bool macros = pickerState.mode == Macro;
+    ShowWindow(GetDlgItem(picker, IDC_BUTTON_RECORD), macros ? SW_SHOW : SW_HIDE);
+    if (macros) {
+        fillMacroList(list, false);
+    } else {
+        // Shortcut names are not files: there is nothing to rename.
+        SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) & ~static_cast<LONG_PTR>(LVS_EDITLABELS));
+        fillShortcutList(list, false);
+    }
+    return TRUE;
+}
+
+void onTapAndHold(HWND picker, const NMRGINFO* gesture)
+{
+    if (pickerState.mode != Macro)
+        return;
+    HWND list = namesList(picker);
+    LVHITTESTINFO hit = {};
+    hit.pt = gesture->ptAction;
+    ScreenToClient(list, &hit.pt);
+    int held = static_cast<int>(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (held < 0 || hit.iItem < 0)
+        return;
+    held = hit.iItem;
+    LVITEMW selected = {};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(held), reinterpret_cast<LPARAM>(&selected));
+
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenuW(menu, MF_STRING, kMenuRename, getText(23, nullptr, L"Rename macro"));
+    AppendMenuW(menu, MF_STRING, kMenuDelete, getText(24, nullptr, L"Delete macro"));
+    AppendMenuW(menu, MF_STRING, kMenuClose, getText(22, nullptr, L"Close Menu"));
+    UINT command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, gesture->ptAction.x, gesture->ptAction.y,
+                                                      picker, nullptr));
+    DestroyMenu(menu);
+
+    if (command == kMenuRename) {
+        SetFocus(list);
+        pickerState.selection = held;
+        SendMessageW(list, LVM_EDITLABELW, static_cast<WPARAM>(held), 0);
+    } else if (command == kMenuDelete) {
+        wchar_t name[kPathCapacity];
+        wchar_t path[kPathCapacity];
+        itemText(list, held, name, kPathCapacity);
+        if (macroPath(path, name))
+            DeleteFileW(path);
+        // The indexes after the deleted item move: a remembered one would name another.
+        pickerState.selection = -1;
+        fillMacroList(list, true);
+    }
+}
+
+// In-place editing ended. A plain new name renames the macro file; anything else, or a
+// failed move, leaves the old name shown, so the list never shows a name its file lacks.
+BOOL onEndLabelEdit(HWND picker, const NMLVDISPINFOW* edit)
+{
+    if (pickerState.mode != Macro || !edit->item.pszText || !edit->item.pszText[0])
+        return FALSE;
+    HWND list = namesList(picker);
+    wchar_t newName[kPathCapacity];
+    wcsncpy(newName, edit->item.pszText, kPathCapacity - 1);
+    newName[kPathCapacity - 1] = L'\0';
+    wchar_t oldName[kPathCapacity];
+    itemText(list, edit->item.iItem, oldName, kPathCapacity);
+    wchar_t oldPath[kPathCapacity];
+    wchar_t newPath[kPathCapacity];
+    if (!acceptMacroName(newName) || !macroPath(oldPath, oldName) || !macroPath(newPath, newName) ||
+        !MoveFileW(oldPath, newPath))
+        return FALSE;
+    setItemText(list, edit->item.iItem, newName);
+    return FALSE;  // the text is set already; the list must not set the untrimmed one
+}
+
+BOOL onNotify(HWND picker, const NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST_NAMES)
+        return FALSE;
+    switch (header->code) {
+    case NM_CLICK: {
+        int index = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
+        if (index >= 0)
+            pickerState.selection = index;
+        return TRUE;
+    }
+    case GN_CONTEXTMENU:
+        onTapAndHold(picker, reinterpret_cast<const NMRGINFO*>(header));
+        return TRUE;
+    case LVN_BEGINLABELEDITW:
+        SetWindowLongPtrW(picker, DWLP_MSGRESULT, pickerState.mode == Macro ? FALSE : TRUE);
+        return TRUE;
+    case LVN_ENDLABELEDITW:
+        SetWindowLongPtrW(picker, DWLP_MSGRESULT, onEndLabelEdit(picker, reinterpret_cast<const NMLVDISPINFOW*>(header)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// OK and Cancel both end here. A running recording is stopped only if the user agrees, and
+// only if it is still running once the question is answered (the signal may end it meanwhile).
+void closePicker(HWND picker, int result)
+{
+    if (recordingState == Recording) {
+        const wchar_t* question = getText(35, nullptr, L"Recording still active! Are you sure you want to stop?");
+        if (MessageBoxW(picker, question, L"quillWend", MB_YESNO) != IDYES)
+            return;
+        if (recordingState == Recording)
+            forceStopRecording();
+    }
+    recordingState = Idle;
+    HWND list = namesList(picker);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
+    EndDialog(picker, result);
+    if (buttonsPageState.window)
+        SetFocus(buttonsPageState.window);
+}
+
+void onOk(HWND picker, HWND sender)
+{
+    if (sender != GetDlgItem(picker, IDOK) || pickerState.selection < 0)
+        return;
+    itemText(namesList(picker), pickerState.selection, pickerState.result, kPickerResultCapacity);
+    if (pickerState.mode == Macro)
+        makeMacroResult(pickerState.result, kPickerResultCapacity);
+    closePicker(picker, IDOK);
+}
+
+}  // namespace
+
+void fillMacroList(HWND list, bool refresh)
+{
+    startList(list, refresh, L"Macro");
+    wchar_t pattern[kPathCapacity];
+    if (!joinPath(pattern, kPathCapacity, {DocumentsFolder, L"\\quillWend\\*"}))
+        return;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!hasMacExtension(found.cFileName))
+            continue;
+        found.cFileName[std::wcslen(found.cFileName) - 4] = L'\0';
+        appendItem(list, found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void fillShortcutList(HWND list, bool refresh)
+{
+    startList(list, refresh, L"Shortcuts");
+    wchar_t path[kPathCapacity];
+    if (!joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\qwShortcuts.txt"}))
+        return;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size = {};
+    HANDLE mapping = nullptr;
+    const void* view = nullptr;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+        (mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) &&
+        (view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)))
+        scanShortcutList(static_cast<const char*>(view), static_cast<std::size_t>(size.QuadPart), addShortcutName, list);
+    if (view)
+        UnmapViewOfFile(view);
+    if (mapping)
+        CloseHandle(mapping);
+    CloseHandle(file);
+}
+
+bool runPicker(PickerMode mode)
+{
+    pickerState.mode = mode;
+    INT_PTR result = DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_PICKER), appState.mainWindow,
+                                     pickerDlgProc, 0);
+    pickerState.window = nullptr;
+    return result == IDOK;
+}
+
+INT_PTR CALLBACK pickerDlgProc(HWND picker, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return onInitDialog(picker);
+    case WM_NOTIFY:
+        return onNotify(picker, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            onOk(picker, reinterpret_cast<HWND>(lParam));
+            return TRUE;
+        case IDCANCEL:
+            closePicker(picker, IDCANCEL);
+            return TRUE;
+        case IDC_BUTTON_RECORD:
+            armRecording(picker);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
