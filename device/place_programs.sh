@@ -10,6 +10,8 @@ placements=(
   "quillWend.exe:Program Files/quillWEND"
   "device/quillWarp.exe:Program Files/quillWEND"
   "device/coredll.dll:windows/system32"
+  "device/quillDriver.dll:windows/system32"
+  "device/touchpdd.dll:windows/system32"
   "device/peghelp.exe:windows"
   "device/alarm1.wav:windows"
   "device/demoApp.exe:Program Files/Demo Apps"

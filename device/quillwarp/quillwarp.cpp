@@ -1,6 +1,8 @@
 // Stand-in for the companion mapper: owns the "quillWARPCls"/"quillWend" window and
 // journals every private message together with the settings and profile files it can read
-// at that moment, so that a test can tell what was written before it was announced.
+// at that moment, so that a test can tell what was written before it was announced. While a
+// recording is armed or running it passes hardware button 4 (Win + its key code) on to
+// quillWend as the start/stop signal, journalled as "SIGNAL".
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,9 @@
 namespace {
 
 const wchar_t kJournal[] = L"quillWarp";
+constexpr UINT kRecordArmed = WM_USER + 29;
+constexpr UINT kRecordEnded = WM_USER + 30;
+constexpr int kSignalHotKey = 4;
 
 const char* messageName(UINT message)
 {
@@ -78,10 +83,38 @@ std::string profilesSnapshot()
     return out;
 }
 
+// Hardware button 4's key code as learned ("button4"), or the device's own.
+UINT button4Code()
+{
+    DWORD code = 0xC4, size = sizeof code;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", L"button4", RRF_RT_REG_DWORD, nullptr, &code,
+                     &size) != ERROR_SUCCESS || code == 0)
+        code = 0xC4;
+    return code;
+}
+
+// Between an armed recording and its end, hardware button 4 (the handheld sends it with the
+// Win key held) is the recording's start/stop signal, passed on to quillWend's main window.
+void holdRecordingSignal(HWND window, bool hold)
+{
+    if (hold)
+        RegisterHotKey(window, kSignalHotKey, MOD_WIN, button4Code());
+    else
+        UnregisterHotKey(window, kSignalHotKey);
+}
+
 LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (const char* name = messageName(message)) {
         appendJournal(kJournal, name + settingsSnapshot() + profilesSnapshot());
+        if (message == kRecordArmed || message == kRecordEnded)
+            holdRecordingSignal(window, message == kRecordArmed);
+        return 0;
+    }
+    if (message == WM_HOTKEY && wParam == kSignalHotKey) {
+        appendJournal(kJournal, "SIGNAL");
+        if (HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend"))
+            PostMessageW(quillWend, WM_HOTKEY, 0, 0);
         return 0;
     }
     if (message == WM_DESTROY) {

@@ -1,0 +1,66 @@
+// Stand-in for the recording driver (built as quillDriver.dll and as touchpdd.dll). It is
+// loaded and freed around every call, so what it is recording is kept in a file of its own
+// between "startMacroRecording" and "endMacroRecording"; the end leaves the macro as
+// "NAME.mac" ("newMacro.mac" without a name) beside the target it was given.
+#include <windows.h>
+
+#include <string>
+
+#include "device/journal.h"
+
+namespace {
+
+const wchar_t kState[] = L"C:\\journal\\" DRIVER_JOURNAL L".state.txt";
+
+std::string narrow(const wchar_t* text)
+{
+    char out[520] = "";
+    WideCharToMultiByte(CP_ACP, 0, text, -1, out, sizeof out - 1, nullptr, nullptr);
+    return out;
+}
+
+void writeAll(const wchar_t* path, const void* bytes, DWORD size)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, bytes, size, &written, nullptr);
+    CloseHandle(file);
+}
+
+std::wstring readTarget()
+{
+    wchar_t target[MAX_PATH] = L"";
+    HANDLE file = CreateFileW(kState, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return L"";
+    DWORD got = 0;
+    ReadFile(file, target, sizeof target - sizeof(wchar_t), &got, nullptr);
+    CloseHandle(file);
+    return target;
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) void startMacroRecording(const wchar_t* targetPath)
+{
+    appendJournal(DRIVER_JOURNAL, "startMacroRecording " + narrow(targetPath));
+    writeAll(kState, targetPath, static_cast<DWORD>(wcslen(targetPath) * sizeof(wchar_t)));
+}
+
+extern "C" __declspec(dllexport) void endMacroRecording(const char* macroName)
+{
+    appendJournal(DRIVER_JOURNAL, std::string("endMacroRecording ") + macroName);
+    std::wstring target = readTarget();
+    if (target.empty())
+        return;
+    DeleteFileW(kState);
+    std::wstring folder = target.substr(0, target.rfind(L'\\') + 1);
+    wchar_t name[MAX_PATH] = L"newMacro";
+    if (macroName[0])
+        MultiByteToWideChar(CP_ACP, 0, macroName, -1, name, MAX_PATH);
+    std::wstring macro = folder + name + L".mac";
+    const char content[] = "recorded by the recording driver stand-in\r\n";
+    writeAll(macro.c_str(), content, sizeof content - 1);
+}

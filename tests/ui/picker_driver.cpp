@@ -1,0 +1,216 @@
+// The picker driven from a helper thread while the test's thread runs the picker's loop.
+#include "tests/ui/picker_driver.h"
+
+#include <commctrl.h>
+
+#include "res/resource.h"
+#include "ui/picker.h"
+
+namespace picker_driver {
+
+namespace {
+
+bool hasClass(HWND window, const wchar_t* name)
+{
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    return !wcscmp(className, name);
+}
+
+struct Search {
+    HWND owner;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK findOwned(HWND window, LPARAM context)
+{
+    Search* search = reinterpret_cast<Search*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) && hasClass(window, search->className) &&
+        (!search->owner || GetWindow(window, GW_OWNER) == search->owner)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND findWindow(HWND owner, const wchar_t* className, DWORD timeoutMs)
+{
+    Search search = {owner, className, nullptr};
+    waitFor(
+        [&search] {
+            EnumWindows(findOwned, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
+void sendKeys(std::initializer_list<std::pair<WORD, DWORD>> keys)
+{
+    std::vector<INPUT> inputs;
+    for (const auto& key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key.first;
+        input.ki.dwFlags = key.second;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+POINT itemCentre(HWND picker, int index)
+{
+    RECT item = {};
+    item.left = LVIR_LABEL;
+    SendMessageW(list(picker), LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+}
+
+}  // namespace
+
+bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+PickerScript::PickerScript(std::function<void(HWND picker)> script) : script_(std::move(script))
+{
+    thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
+}
+
+PickerScript::~PickerScript()
+{
+    WaitForSingleObject(thread_, 30000);
+    CloseHandle(thread_);
+}
+
+DWORD WINAPI PickerScript::run(void* self)
+{
+    PickerScript* script = static_cast<PickerScript*>(self);
+    if (!waitFor([] { return pickerState.window && IsWindowVisible(pickerState.window); }, 10000))
+        return 1;
+    HWND picker = pickerState.window;
+    script->script_(picker);
+    InterlockedExchange(&script->ran_, 1);
+    if (IsWindow(picker) && pickerState.window == picker)
+        PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return 0;
+}
+
+HWND list(HWND picker)
+{
+    return GetDlgItem(picker, IDC_LIST_NAMES);
+}
+
+std::vector<std::wstring> items(HWND picker)
+{
+    std::vector<std::wstring> texts;
+    int count = static_cast<int>(SendMessageW(list(picker), LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[300] = L"";
+        LVITEMW item = {};
+        item.pszText = text;
+        item.cchTextMax = 300;
+        SendMessageW(list(picker), LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::wstring heading(HWND picker)
+{
+    wchar_t text[64] = L"";
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = 64;
+    SendMessageW(list(picker), LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    return text;
+}
+
+void tapItem(HWND picker, int index)
+{
+    POINT point = itemCentre(picker, index);
+    SendMessageW(list(picker), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    SendMessageW(list(picker), WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+void press(HWND picker, int id)
+{
+    PostMessageW(picker, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(picker, id)));
+}
+
+bool holdAndChoose(HWND picker, int index, int menuItem)
+{
+    // A second press at the same place soon after the first would be a double tap.
+    static DWORD lastHold = GetTickCount() - 10000;
+    DWORD apart = GetDoubleClickTime() + 100;
+    if (GetTickCount() - lastHold < apart)
+        Sleep(apart - (GetTickCount() - lastHold));
+    lastHold = GetTickCount();
+    POINT point = itemCentre(picker, index);
+    ClientToScreen(list(picker), &point);
+    INPUT clicks[2] = {};
+    for (INPUT& click : clicks) {
+        click.type = INPUT_MOUSE;
+        click.mi.dx = MulDiv(point.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        click.mi.dy = MulDiv(point.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    }
+    clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_RIGHTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_RIGHTUP;
+    SendInput(2, clicks, sizeof(INPUT));
+    HWND menu = findWindow(nullptr, L"#32768", 5000);
+    if (!menu)
+        return false;
+    for (int i = 0; i < menuItem; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    return waitFor([menu] { return !IsWindowVisible(menu); }, 5000);
+}
+
+bool typeLabel(HWND picker, const std::wstring& text)
+{
+    HWND edit = nullptr;
+    waitFor(
+        [&edit, picker] {
+            edit = reinterpret_cast<HWND>(SendMessageW(list(picker), LVM_GETEDITCONTROL, 0, 0));
+            return edit != nullptr;
+        },
+        5000);
+    if (!edit)
+        return false;
+    SetWindowTextW(edit, text.c_str());
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+}
+
+std::wstring answerBox(HWND owner, int button)
+{
+    HWND box = findWindow(owner, L"#32770", 5000);
+    if (!box)
+        return L"";
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t part[512] = L"";
+        if (hasClass(child, L"Static") && GetWindowTextW(child, part, 512))
+            text = part;
+    }
+    SendMessageW(GetDlgItem(box, button), BM_CLICK, 0, 0);
+    return text;
+}
+
+void pressButton4()
+{
+    sendKeys({{VK_LWIN, 0}, {0xC4, 0}, {0xC4, KEYEVENTF_KEYUP}, {VK_LWIN, KEYEVENTF_KEYUP}});
+}
+
+}  // namespace picker_driver

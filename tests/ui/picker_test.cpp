@@ -1,0 +1,318 @@
+// The macro and shortcut picker as the Buttons page opens it, and macro recording with the
+// companion stand-in delivering hardware button 4 and the driver stand-in recording.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/companion.h"
+#include "app/main_window.h"
+#include "profiles/profile_store.h"
+#include "recording/recording.h"
+#include "res/resource.h"
+#include "tests/profiles/profile_bytes.h"
+#include "tests/support/device.h"
+#include "tests/support/fake_device_calls.h"
+#include "tests/ui/buttons_driver.h"
+#include "tests/ui/picker_driver.h"
+#include "tests/ui/sheet_driver.h"
+#include "ui/buttons_page.h"
+#include "ui/picker.h"
+
+namespace {
+
+using namespace picker_driver;
+using buttons_driver::chooseAction;
+using buttons_driver::gestureText;
+using buttons_driver::tapMarker;
+using profile_bytes::make;
+
+const wchar_t kFolder[] = L"C:\\My Documents\\quillWend";
+const wchar_t kTarget[] = L"C:\\My Documents\\quillWend\\newMacro.mac";
+
+std::wstring inFolder(const std::wstring& name)
+{
+    return std::wstring(kFolder) + L"\\" + name;
+}
+
+class PickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sheet_driver::resetProgram();
+        recordingState = Idle;
+        pickerState = PickerState{Macro, L"", -1, nullptr};
+        CreateDirectoryW(kFolder, nullptr);
+    }
+    void TearDown() override
+    {
+        sheet_driver::closeEverything();
+        device::reset();
+    }
+
+    static void startCompanion()
+    {
+        ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
+        ASSERT_TRUE(device::waitUntil([] { return findCompanion() != nullptr; }, 5000));
+    }
+};
+
+// The events of the companion's journal from the first RECORD_ARMED on.
+std::vector<std::string> recordingEvents()
+{
+    std::vector<std::string> events = device::journalEvents(L"quillWarp");
+    std::vector<std::string> tail;
+    bool armed = false;
+    for (const std::string& event : events) {
+        armed = armed || event == "RECORD_ARMED";
+        if (armed)
+            tail.push_back(event);
+    }
+    return tail;
+}
+
+TEST_F(PickerTest, MacroModeListsMacroFilesAndFoldersAndReturnsTheChosenOne)
+{
+    device::writeFile(inFolder(L"Walk.MAC"), "m");
+    CreateDirectoryW(inFolder(L"old.mac").c_str(), nullptr);
+    device::writeFile(inFolder(L"notes.txt"), "t");
+    device::writeFile(inFolder(L"mac"), "t");
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+
+    std::vector<std::wstring> listed;
+    PickerScript script([&listed](HWND picker) {
+        listed = items(picker);
+        EXPECT_EQ(L"Macro", heading(picker));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(picker, IDC_BUTTON_RECORD)));
+        EXPECT_EQ(GetWindow(picker, GW_OWNER), appState.mainWindow);
+        // OK from anything but its own button, or with nothing tapped, keeps the picker open.
+        SendMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        SendMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(picker, IDOK)));
+        EXPECT_TRUE(IsWindow(picker));
+        for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+            if (listed[i] == L"Walk")
+                tapItem(picker, i);
+        press(picker, IDOK);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"Walk", L"old"}), listed);
+    EXPECT_EQ(L"Walk.mac", std::wstring(pickerState.result));
+    EXPECT_STREQ("MCWalk.mac", getSlot(0, kDefaultBuffer));
+    EXPECT_EQ(L"{Macro} Walk", gestureText(page, 0));
+    EXPECT_FALSE(buttons_driver::markerPending(page, 0));
+}
+
+TEST_F(PickerTest, ShortcutModeListsTheShortcutListAndCancelKeepsTheSlot)
+{
+    device::writeFile(inFolder(L"qwShortcuts.txt"), "Copy\xA7^c\r\nPaste all\xA7^v\r\n");
+    buttons_driver::writeProfile(L"default", make('0', {"", "", "A7"}));
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+
+    ASSERT_TRUE(chooseAction(page, 2, L"{Shortcut}"));
+    PickerScript cancel([](HWND picker) {
+        EXPECT_EQ(L"Shortcuts", heading(picker));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(picker, IDC_BUTTON_RECORD)));
+        EXPECT_EQ((std::vector<std::wstring>{L"Copy", L"Paste all"}), items(picker));
+        EXPECT_EQ(0, GetWindowLongPtrW(list(picker), GWL_STYLE) & LVS_EDITLABELS) << "shortcuts are not renamed";
+        press(picker, IDCANCEL);
+    });
+    tapMarker(page, 2);
+    ASSERT_TRUE(cancel.ran());
+    EXPECT_EQ(L"", std::wstring(pickerState.result));
+    EXPECT_STREQ("A7", getSlot(2, kDefaultBuffer)) << "a cancelled pick keeps what the slot held";
+    EXPECT_EQ(L"<Backlight>", gestureText(page, 2));
+
+    ASSERT_TRUE(chooseAction(page, 2, L"{Shortcut}"));
+    PickerScript pick([](HWND picker) {
+        tapItem(picker, 1);
+        press(picker, IDOK);
+    });
+    tapMarker(page, 2);
+    ASSERT_TRUE(pick.ran());
+    EXPECT_STREQ("MTPaste all", getSlot(2, kDefaultBuffer));
+    EXPECT_EQ(L"{Shortcut} Paste all", gestureText(page, 2));
+}
+
+TEST_F(PickerTest, AMissingShortcutListShowsAnEmptyList)
+{
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Shortcut}"));
+    PickerScript script([](HWND picker) {
+        EXPECT_EQ(L"Shortcuts", heading(picker));
+        EXPECT_TRUE(items(picker).empty());
+        press(picker, IDCANCEL);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    EXPECT_STREQ("", getSlot(0, kDefaultBuffer));
+}
+
+TEST_F(PickerTest, TapAndHoldRenamesPlainNamesOnlyAndDeletesWithoutAsking)
+{
+    device::writeFile(inFolder(L"Walk.mac"), "walk");
+    device::writeFile(inFolder(L"Taken.mac"), "taken");
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript script([](HWND picker) {
+        auto indexOf = [picker](const std::wstring& name) {
+            std::vector<std::wstring> listed = items(picker);
+            for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+                if (listed[i] == name)
+                    return i;
+            return -1;
+        };
+        ASSERT_LE(0, indexOf(L"Walk"));
+        for (const wchar_t* refused : {L"..\\Walk", L"C:\\Walk", L"   ", L"Taken"}) {
+            ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Walk"), 1)) << std::wstring(refused);
+            ASSERT_TRUE(typeLabel(picker, refused)) << std::wstring(refused);
+            EXPECT_LE(0, indexOf(L"Walk")) << std::wstring(refused) << ": the old name stays";
+            EXPECT_TRUE(device::fileExists(inFolder(L"Walk.mac"))) << std::wstring(refused);
+        }
+        EXPECT_EQ("taken", device::readFile(inFolder(L"Taken.mac"))) << "never moved onto another macro";
+
+        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Walk"), 1));
+        ASSERT_TRUE(typeLabel(picker, L"  Evening walk "));
+        EXPECT_LE(0, indexOf(L"Evening walk"));
+        EXPECT_EQ("walk", device::readFile(inFolder(L"Evening walk.mac")));
+        EXPECT_FALSE(device::fileExists(inFolder(L"Walk.mac")));
+
+        // Another program takes the file away: the rename fails and the name stays.
+        DeleteFileW(inFolder(L"Evening walk.mac").c_str());
+        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Evening walk"), 1));
+        ASSERT_TRUE(typeLabel(picker, L"Night walk"));
+        EXPECT_LE(0, indexOf(L"Evening walk"));
+        EXPECT_EQ(-1, indexOf(L"Night walk"));
+        device::writeFile(inFolder(L"Evening walk.mac"), "walk");
+
+        tapItem(picker, indexOf(L"Taken"));
+        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Taken"), 2));
+        EXPECT_FALSE(device::fileExists(inFolder(L"Taken.mac")));
+        EXPECT_EQ(-1, indexOf(L"Taken"));
+        EXPECT_EQ(-1, pickerState.selection) << "the tapped item is gone";
+        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Evening walk"), 3));  // Close Menu
+        press(picker, IDOK);
+        Sleep(200);
+        EXPECT_TRUE(IsWindow(picker)) << "OK with nothing selected";
+        press(picker, IDCANCEL);
+    });
+    tapMarker(page, 0);
+    EXPECT_TRUE(script.ran());
+}
+
+TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
+{
+    startCompanion();
+    const struct {
+        const wchar_t* app;
+        const char* endName;
+        const wchar_t* macro;
+    } cases[] = {{nullptr, "", L"newMacro"}, {L"File Explorer", "File_Explorer", L"File_Explorer"}};
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    for (const auto& c : cases) {
+        DeleteFileW(L"C:\\journal\\quillDriver.txt");
+        fake_device::clear();
+        if (c.app) {
+            ASSERT_TRUE(buttons_driver::chooseApp(page, c.app));
+        }
+        ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+        std::vector<std::wstring> listed;
+        std::wstring instruction;
+        PickerScript script([&](HWND picker) {
+            press(picker, IDC_BUTTON_RECORD);
+            instruction = answerBox(picker, IDOK);
+            EXPECT_EQ(Armed, recordingState);
+            pressButton4();
+            ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+            pressButton4();
+            ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
+            listed = items(picker);
+            for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+                if (listed[i] == c.macro)
+                    tapItem(picker, i);
+            press(picker, IDOK);
+        });
+        tapMarker(page, 0);
+        ASSERT_TRUE(script.ran());
+        EXPECT_EQ(L"Navigate to where you want macro recording to start, then press hardware button 4.  Press button 4 "
+                  L"again to end recording.",
+                  instruction);
+        EXPECT_EQ((std::vector<std::string>{"startMacroRecording \\My Documents\\quillWend\\newMacro.mac",
+                                            std::string("endMacroRecording ") + c.endName}),
+                  device::journal(L"quillDriver"));
+        EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "SIGNAL", "SIGNAL", "RECORD_ENDED"}), recordingEvents());
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), std::wstring(c.macro)) != listed.end())
+            << "the new macro is listed when the recording ends";
+        EXPECT_EQ(L"{Macro} " + std::wstring(c.macro), gestureText(page, 0));
+        EXPECT_EQ(2u, fake_device::playedSounds.size()) << "a sound at the start and at the end";
+        std::vector<std::string> demo = device::journalEvents(L"demoApp");
+        EXPECT_EQ(c.app ? 1 : 0, std::count(demo.begin(), demo.end(), "start")) << "the application started to record in";
+        DeleteFileW(L"C:\\journal\\quillWarp.txt");
+    }
+}
+
+TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)
+{
+    startCompanion();
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript script([](HWND picker) {
+        press(picker, IDC_BUTTON_RECORD);
+        ASSERT_TRUE(waitFor([] { return recordingState == Armed; }, 5000));
+        Sleep(200);  // the box is up
+        pressButton4();
+        EXPECT_TRUE(waitFor([] { return recordingState == Recording; }, 5000)) << "inside the box's own loop";
+        answerBox(picker, IDOK);
+        // Closing while recording asks; No keeps the picker open, Yes stops the recording.
+        press(picker, IDCANCEL);
+        EXPECT_EQ(L"Recording still active! Are you sure you want to stop?", answerBox(picker, IDNO));
+        Sleep(200);
+        EXPECT_TRUE(IsWindow(picker));
+        EXPECT_EQ(Recording, recordingState);
+        press(picker, IDCANCEL);
+        answerBox(picker, IDYES);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    EXPECT_EQ(Idle, recordingState);
+    EXPECT_EQ((std::vector<std::string>{"startMacroRecording \\My Documents\\quillWend\\newMacro.mac",
+                                        "endMacroRecording "}),
+              device::journal(L"quillDriver"));
+    EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "SIGNAL", "RECORD_ENDED"}), recordingEvents());
+    EXPECT_TRUE(device::fileExists(kTarget)) << "the forced stop still leaves the macro";
+}
+
+TEST_F(PickerTest, ClosingWhileArmedSaysNothingToTheCompanion)
+{
+    startCompanion();
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript script([](HWND picker) {
+        press(picker, IDC_BUTTON_RECORD);
+        answerBox(picker, IDOK);
+        press(picker, IDCANCEL);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    EXPECT_EQ(Idle, recordingState);
+    Sleep(200);
+    EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED"}), recordingEvents());
+    EXPECT_TRUE(device::journal(L"quillDriver").empty());
+    EXPECT_FALSE(onRecordSignal()) << "a signal while idle is not handled";
+    EXPECT_TRUE(fake_device::playedSounds.empty());
+}
+
+}  // namespace
