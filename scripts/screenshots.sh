@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots of the README: the Buttons, Settings and About pages as a user sees
-# them on the 240 x 320 device, in English, German and Spanish, as docs/screenshots/PAGE-LANG.png.
+# them on the 240 x 320 device, in English, German and Spanish, as docs/screenshots/PAGE-LANG.png,
+# and the macro picker as docs/screenshots/picker-LANG.png.
 # Each language starts quillWend on a fresh device with "lang" set in its registry; the pages
 # are brought forward by tests/tools/show_page.exe. Runs on its own Xvfb, whatever DISPLAY is.
 set -euo pipefail
@@ -27,6 +28,13 @@ pids+=($!)
 read -r -t 10 number <&"$fd"
 export DISPLAY=":$number"
 
+# The device's screen, once the desktop window shows the new frame (a moment after painting).
+shoot() {
+  sleep 1
+  import -window root -crop 240x320+0+0 +repage "$out/$1.png"
+  echo "wrote $out/$1.png"
+}
+
 languages=(en de es)
 pages=(buttons settings about)
 for lang in 0 1 2; do
@@ -44,17 +52,20 @@ for lang in 0 1 2; do
   slots A4 > "$profiles/default.cfg"
   { slots '' '' '' A1 Solitaire A7; printf '\0\247\247NotesCls\247C:\\Program Files\\Demo Apps\\demoApp.exe\247Notes'; } \
     > "$profiles/Notes.cfg"
+  for macro in "Open mail" "Morning routine" "Notes_quick entry"; do
+    printf 'macro' > "$profiles/$macro.mac"
+  done
   wine reg add 'HKCU\Software\lorvaTech\quillWend' /v lang /t REG_DWORD /d "$lang" /f >/dev/null 2>&1
   (cd "$prefix/drive_c" && exec wine explorer /desktop=quillWend,240x320 'C:\Program Files\quillWEND\quillWend.exe') &
   desktop=$!
   for page in 0 1 2; do
     mode=$([ "$page" = 0 ] && echo edit || true)
     wine "$build/tests/show_page.exe" "$page" quillWend $mode
-    sleep 1  # the desktop window shows the new frame a moment after the page has painted
-    shot=$out/${pages[$page]}-${languages[$lang]}.png
-    import -window root -crop 240x320+0+0 +repage "$shot"
-    echo "wrote $shot"
+    shoot "${pages[$page]}-${languages[$lang]}"
   done
+  # Last, as it stays open: the macro picker over the Buttons page.
+  wine "$build/tests/show_page.exe" 0 quillWend picker
+  shoot "picker-${languages[$lang]}"
   "$WINESERVER" -k 2>/dev/null || true
   wait "$desktop" 2>/dev/null || true
   wait "$server" 2>/dev/null || true

@@ -1,8 +1,9 @@
 // Helper of scripts/screenshots.sh: brings one page of a running quillWend's sheet to the
 // front, as a tap on its tab would, and returns once it has been painted.
-// Usage: show_page.exe INDEX DESKTOP [edit]   (0 Buttons, 1 Settings, 2 About; the Wine
-// desktop quillWend runs on; "edit" on the Buttons page: Notes chosen, hardware button 2
-// tapped, a new double-click choice pending); exit code 0 when shown.
+// Usage: show_page.exe INDEX DESKTOP [edit|picker]   (0 Buttons, 1 Settings, 2 About; the
+// Wine desktop quillWend runs on; on the Buttons page "edit" chooses Notes, taps hardware
+// button 2 and leaves a new double-click choice pending, "picker" opens the macro picker
+// from the press row); exit code 0 when shown.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -82,6 +83,27 @@ bool showAnEdit(HWND page)
     return choose(page, kDoubleList, L"File Explorer", false);
 }
 
+// The macro picker, opened as the user does: "{Macro}" chosen for the press, its marker tapped.
+// The tap is posted, since the picker runs modally inside its handling.
+HWND openPicker(HWND page)
+{
+    const int kPressList = 1011, kPressMarker = 1008;
+    HWND list = GetDlgItem(page, kPressList);
+    LRESULT index = SendMessageW(list, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"{Ma"));
+    if (index == CB_ERR)
+        return nullptr;
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(kPressList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(kPressMarker, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, kPressMarker)));
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(100)) {
+        HWND picker = FindWindowW(L"#32770", L"Macros");
+        if (picker && IsWindowVisible(picker))
+            return picker;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -105,6 +127,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return 1;
     if (index == 0 && !wcscmp(mode, L"edit") && !showAnEdit(page))
         return 1;
+    if (index == 0 && !wcscmp(mode, L"picker")) {
+        HWND picker = openPicker(page);
+        if (!picker)
+            return 1;
+        sheet = picker;
+    }
     RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);

@@ -142,6 +142,31 @@ TEST_F(PickerTest, ShortcutModeListsTheShortcutListAndCancelKeepsTheSlot)
     EXPECT_EQ(L"{Shortcut} Paste all", gestureText(page, 2));
 }
 
+TEST_F(PickerTest, AThousandMacrosAreListedAndAMissingFolderListsNone)
+{
+    for (int i = 0; i < 1000; ++i)
+        device::writeFile(inFolder(L"Macro " + std::to_wstring(i) + L".mac"), "m");
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript many([](HWND picker) {
+        EXPECT_EQ(1000u, items(picker).size());
+        press(picker, IDCANCEL);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(many.ran());
+
+    device::removeTree(kFolder);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript none([](HWND picker) {
+        EXPECT_EQ(L"Macro", heading(picker));
+        EXPECT_TRUE(items(picker).empty());
+        press(picker, IDCANCEL);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(none.ran());
+}
+
 TEST_F(PickerTest, AMissingShortcutListShowsAnEmptyList)
 {
     HWND page = buttons_driver::openButtons();

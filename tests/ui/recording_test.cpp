@@ -60,6 +60,16 @@ TEST_F(RecordingTest, BRedaruChoosesTheDriverAfreshForEveryCall)
         EXPECT_EQ(nullptr, GetModuleHandleW(L"quillDriver.dll")) << "freed after each call";
         EXPECT_EQ(nullptr, GetModuleHandleW(L"touchpdd.dll"));
     }
+    // A library without the exports is loaded and nothing is called; the other is not tried.
+    device::reset();
+    device::hideFile(L"C:\\windows\\system32\\touchpdd.dll");
+    CopyFileW(L"C:\\windows\\system32\\coredll.dll", L"C:\\windows\\system32\\touchpdd.dll", FALSE);
+    device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"bRedaru", 1);
+    startRecording();
+    endRecording("Walk");
+    EXPECT_TRUE(device::journal(L"quillDriver").empty());
+    EXPECT_TRUE(device::journal(L"touchpdd").empty());
+
     // Without any driver the calls do nothing.
     device::reset();
     device::hideFile(L"C:\\windows\\system32\\quillDriver.dll");
