@@ -319,6 +319,33 @@ TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)
     EXPECT_TRUE(device::fileExists(kTarget)) << "the forced stop still leaves the macro";
 }
 
+TEST_F(PickerTest, ARecordingEndedByTheSignalDuringTheStopQuestionEndsOnce)
+{
+    startCompanion();
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript script([](HWND picker) {
+        press(picker, IDC_BUTTON_RECORD);
+        answerBox(picker, IDOK);
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+        press(picker, IDCANCEL);
+        Sleep(300);  // the stop question is up
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000)) << "ended by the signal";
+        EXPECT_EQ(L"Recording still active! Are you sure you want to stop?", answerBox(picker, IDYES));
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    EXPECT_EQ((std::vector<std::string>{"startMacroRecording \\My Documents\\quillWend\\newMacro.mac",
+                                        "endMacroRecording "}),
+              device::journal(L"quillDriver"))
+        << "not ended a second time";
+    Sleep(200);
+    EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "SIGNAL", "SIGNAL", "RECORD_ENDED"}), recordingEvents());
+}
+
 TEST_F(PickerTest, ClosingWhileArmedSaysNothingToTheCompanion)
 {
     startCompanion();
