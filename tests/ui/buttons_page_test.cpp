@@ -406,13 +406,7 @@ TEST_F(ButtonsPageTest, AScreenTapOnThePadReachesThePage)
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     HWND sheetWindow = sheet_driver::sheet();
-    ASSERT_TRUE(device::waitUntil(
-        [sheetWindow] {
-            if (GetForegroundWindow() != sheetWindow)
-                SetForegroundWindow(sheetWindow);
-            return GetForegroundWindow() == sheetWindow;
-        },
-        5000));
+    ASSERT_TRUE(bringToFront(sheetWindow));
     for (POINT inPad : {POINT{35, 3}, POINT{60, 15}}) {
         POINT onScreen = inPad;
         ClientToScreen(GetDlgItem(page, IDC_IMAGE_PAD), &onScreen);
@@ -491,13 +485,7 @@ TEST_F(ButtonsPageTest, TypicalEditCapturesNotesAndWritesItsProfileOnOk)
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     HWND sheetWindow = sheet_driver::sheet();
-    ASSERT_TRUE(device::waitUntil(
-        [sheetWindow] {
-            if (GetForegroundWindow() != sheetWindow)
-                SetForegroundWindow(sheetWindow);
-            return GetForegroundWindow() == sheetWindow;
-        },
-        5000));
+    ASSERT_TRUE(bringToFront(sheetWindow));
     ASSERT_TRUE(chooseApp(page, L"Notes"));
     EXPECT_TRUE(device::fileExists(profilePath(L"default"))) << "the default profile left is written";
     tapButton(page, 1);

@@ -58,6 +58,14 @@ protected:
         ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
         ASSERT_TRUE(device::waitUntil([] { return findCompanion() != nullptr; }, 5000));
     }
+    // With the companion running: the Buttons page with "{Macro}" chosen for the press, so
+    // that a tap on its marker opens the picker. Null when it could not be opened.
+    static HWND openWithMacroChosen()
+    {
+        startCompanion();
+        HWND page = buttons_driver::openButtons();
+        return page && chooseAction(page, 0, L"{Macro}") ? page : nullptr;
+    }
 };
 
 // The events of the companion's journal from the first RECORD_ARMED on.
@@ -289,10 +297,8 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
 
 TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)
 {
-    startCompanion();
-    HWND page = buttons_driver::openButtons();
+    HWND page = openWithMacroChosen();
     ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
     PickerScript script([](HWND picker) {
         press(picker, IDC_BUTTON_RECORD);
         ASSERT_TRUE(waitFor([] { return recordingState == Armed; }, 5000));
@@ -321,10 +327,8 @@ TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)
 
 TEST_F(PickerTest, ARecordingEndedByTheSignalDuringTheStopQuestionEndsOnce)
 {
-    startCompanion();
-    HWND page = buttons_driver::openButtons();
+    HWND page = openWithMacroChosen();
     ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
     PickerScript script([](HWND picker) {
         press(picker, IDC_BUTTON_RECORD);
         answerBox(picker, IDOK);
@@ -348,10 +352,8 @@ TEST_F(PickerTest, ARecordingEndedByTheSignalDuringTheStopQuestionEndsOnce)
 
 TEST_F(PickerTest, ClosingWhileArmedSaysNothingToTheCompanion)
 {
-    startCompanion();
-    HWND page = buttons_driver::openButtons();
+    HWND page = openWithMacroChosen();
     ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
     PickerScript script([](HWND picker) {
         press(picker, IDC_BUTTON_RECORD);
         answerBox(picker, IDOK);
