@@ -13,6 +13,8 @@ placements=(
   "device/quillDriver.dll:windows/system32"
   "device/touchpdd.dll:windows/system32"
   "device/peghelp.exe:windows"
+  "help/quillWend.htm:windows"
+  "help/quillWend_de.htm:windows"
   "device/alarm1.wav:windows"
   "device/demoApp.exe:Program Files/Demo Apps"
   "device/todayScreen.exe:windows"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the screenshots of the README: the Buttons, Settings and About pages as a user sees
 # them on the 240 x 320 device, in English, German and Spanish, as docs/screenshots/PAGE-LANG.png,
-# and the macro picker as docs/screenshots/picker-LANG.png.
+# the macro picker as docs/screenshots/picker-LANG.png, and the help viewer at each page's
+# topic as docs/screenshots/help-PAGE-LANG.png.
 # Each language starts quillWend on a fresh device with "lang" set in its registry; the pages
 # are brought forward by tests/tools/show_page.exe. Runs on its own Xvfb, whatever DISPLAY is.
 set -euo pipefail
@@ -63,6 +64,13 @@ for lang in 0 1 2; do
     wine "$build/tests/show_page.exe" "$page" quillWend $mode
     shoot "${pages[$page]}-${languages[$lang]}"
   done
+  # The help viewer at each page's topic, in English and German (Spanish users read English).
+  if [ "$lang" != 2 ]; then
+    for page in 0 1 2; do
+      wine "$build/tests/show_page.exe" "$page" quillWend help
+      shoot "help-${pages[$page]}-${languages[$lang]}"
+    done
+  fi
   # Last, as it stays open: the macro picker over the Buttons page.
   wine "$build/tests/show_page.exe" 0 quillWend picker
   shoot "picker-${languages[$lang]}"

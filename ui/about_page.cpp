@@ -58,7 +58,7 @@ INT_PTR CALLBACK aboutDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
         onPaint(page);
         return TRUE;
     case WM_HELP:
-        launchHelp(L"options-about");
+        launchHelp(kAboutHelpTopic);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_IMAGE_HELP)

@@ -422,7 +422,7 @@ INT_PTR CALLBACK buttonsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
         onPaint(page);
         return TRUE;
     case WM_HELP:
-        launchHelp(L"options-button");
+        launchHelp(kButtonsHelpTopic);
         return TRUE;
     case WM_COMMAND:
         onCommand(page, LOWORD(wParam), HIWORD(wParam));

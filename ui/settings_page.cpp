@@ -206,7 +206,7 @@ INT_PTR CALLBACK settingsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
         onPaint(page);
         return TRUE;
     case WM_HELP:
-        launchHelp(L"options-set");
+        launchHelp(kSettingsHelpTopic);
         return TRUE;
     case WM_COMMAND:
         onCommand(page, LOWORD(wParam));

@@ -88,7 +88,7 @@ INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM, LPARAM lPar
         createPropertySheet(dialog);
         return TRUE;
     case WM_HELP:
-        launchHelp(L"options-button");
+        launchHelp(kButtonsHelpTopic);
         return TRUE;
     case kRaiseSheet:
         if (IsWindow(reinterpret_cast<HWND>(lParam)))

@@ -25,6 +25,12 @@ void paintPageHeader(HWND page, HDC dc, const wchar_t* text);
 // The header's and the link font's height for a vertical resolution in dots per inch.
 int headerFontHeight(int dotsPerInch);
 
+// The help topics of the pages, and all of them in page order: Buttons, Settings, About.
+constexpr const wchar_t* kButtonsHelpTopic = L"options-button";
+constexpr const wchar_t* kSettingsHelpTopic = L"options-set";
+constexpr const wchar_t* kAboutHelpTopic = L"options-about";
+constexpr const wchar_t* kHelpTopics[] = {kButtonsHelpTopic, kSettingsHelpTopic, kAboutHelpTopic};
+
 // Starts the help viewer at a topic; a viewer that cannot be started is passed over.
 void launchHelp(const wchar_t* topic);
 

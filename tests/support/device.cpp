@@ -216,6 +216,14 @@ void reset()
     EnumWindows(collectDemoApp, reinterpret_cast<LPARAM>(&demoApps));
     for (DWORD id : demoApps)
         endProcess(id);
+    // The help viewer stays open until its OK, whoever started it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        DWORD id = 0;
+        HWND viewer = FindWindowW(L"quillHelpViewer", nullptr);
+        if (!viewer || !GetWindowThreadProcessId(viewer, &id) || id == GetCurrentProcessId())
+            break;
+        endProcess(id);
+    }
 
     deleteKey(HKEY_CURRENT_USER, L"Software\\lorvaTech");
     deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Apps\\lorvaTECH quillWEND");

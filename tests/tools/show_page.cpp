@@ -1,9 +1,10 @@
 // Helper of scripts/screenshots.sh: brings one page of a running quillWend's sheet to the
 // front, as a tap on its tab would, and returns once it has been painted.
-// Usage: show_page.exe INDEX DESKTOP [edit|picker]   (0 Buttons, 1 Settings, 2 About; the
-// Wine desktop quillWend runs on; on the Buttons page "edit" chooses Notes, taps hardware
+// Usage: show_page.exe INDEX DESKTOP [edit|picker|help]   (0 Buttons, 1 Settings, 2 About;
+// the Wine desktop quillWend runs on; on the Buttons page "edit" chooses Notes, taps hardware
 // button 2 and leaves a new double-click choice pending, "picker" opens the macro picker
-// from the press row); exit code 0 when shown.
+// from the press row; "help" taps the page's help icon and waits for the help viewer); exit
+// code 0 when shown. A help viewer left open is closed first.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -104,6 +105,30 @@ HWND openPicker(HWND page)
     return nullptr;
 }
 
+void closeHelpViewer()
+{
+    HWND viewer = FindWindowW(L"quillHelpViewer", nullptr);
+    if (!viewer)
+        return;
+    PostMessageW(viewer, WM_COMMAND, IDOK, 0);
+    for (DWORD start = GetTickCount(); IsWindow(viewer) && GetTickCount() - start < kWaitMs;)
+        Sleep(50);
+}
+
+// The page's help icon tapped; the viewer, once it shows its topic.
+HWND openHelp(HWND page)
+{
+    const int kHelpIcon = 1016;
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(kHelpIcon, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, kHelpIcon)));
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(100)) {
+        HWND viewer = FindWindowW(L"quillHelpViewer", nullptr);
+        HWND text = viewer ? FindWindowExW(viewer, nullptr, L"quillHelpText", nullptr) : nullptr;
+        if (text && GetWindowTextLengthW(text) > 0)
+            return viewer;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -125,6 +150,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     if (!page || SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0) != index)
         return 1;
+    closeHelpViewer();
+    if (!wcscmp(mode, L"help")) {
+        HWND viewer = openHelp(page);
+        if (!viewer)
+            return 1;
+        sheet = viewer;
+    }
     if (index == 0 && !wcscmp(mode, L"edit") && !showAnEdit(page))
         return 1;
     if (index == 0 && !wcscmp(mode, L"picker")) {
