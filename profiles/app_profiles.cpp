@@ -15,15 +15,12 @@
 #include "profiles/fault_guard.h"
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"
+#include "profiles/record_scan.h"
 #include "profiles/text_convert.h"
 
 AppProfileList appProfileList;
 
 namespace {
-
-const unsigned char kRecordMark = 0xA7;
-// Each identity text is read from its window with room for this many characters.
-const int kFieldLimit = kPathCapacity - 1;
 
 // What the scan holds open, where the caller can release it after a fault.
 struct ScanState {
@@ -32,16 +29,6 @@ struct ScanState {
     HANDLE mapping;
     const void* view;
     int capacity;  // profile files counted in the first pass
-};
-
-// The record's three texts, copied out of the mapped file.
-struct RecordFields {
-    char windowClass[kFieldLimit];
-    int classLength;
-    char modulePath[kFieldLimit];
-    int pathLength;  // -1 when the record has no module path
-    char windowTitle[kFieldLimit];
-    int titleLength;
 };
 
 void freeEntry(AppProfileEntry& entry)
@@ -60,46 +47,6 @@ bool isProfileFile(const WIN32_FIND_DATAW& found)
     std::size_t length = std::wcslen(found.cFileName);
     return length >= 4 && sameTextIgnoringCase(found.cFileName + length - 4, L".cfg") &&
            !std::wcsstr(found.cFileName, L"default");
-}
-
-// Copies at most kFieldLimit bytes of a field.
-int copyField(char* out, const unsigned char* from, std::size_t length)
-{
-    if (length > static_cast<std::size_t>(kFieldLimit))
-        length = kFieldLimit;
-    std::memcpy(out, from, length);
-    return static_cast<int>(length);
-}
-
-const unsigned char* findMark(const unsigned char* from, const unsigned char* end)
-{
-    return static_cast<const unsigned char*>(std::memchr(from, kRecordMark, static_cast<std::size_t>(end - from)));
-}
-
-// The record begins two bytes behind the file's first 0xA7 and runs to the first NUL or the
-// end of the file; its class ends at the next 0xA7.
-bool parseRecord(const unsigned char* bytes, std::size_t size, RecordFields* fields)
-{
-    const unsigned char* end = bytes + size;
-    const unsigned char* marker = findMark(bytes, end);
-    if (!marker)
-        return false;
-    const unsigned char* body = end - marker > 2 ? marker + 2 : end;
-    if (const void* nul = std::memchr(body, '\0', static_cast<std::size_t>(end - body)))
-        end = static_cast<const unsigned char*>(nul);
-    const unsigned char* classEnd = findMark(body, end);
-    if (!classEnd)
-        return false;
-    fields->classLength = copyField(fields->windowClass, body, static_cast<std::size_t>(classEnd - body));
-    const unsigned char* rest = classEnd + 1;
-    const unsigned char* pathEnd = findMark(rest, end);
-    fields->pathLength = -1;
-    if (pathEnd) {
-        fields->pathLength = copyField(fields->modulePath, rest, static_cast<std::size_t>(pathEnd - rest));
-        rest = pathEnd + 1;
-    }
-    fields->titleLength = copyField(fields->windowTitle, rest, static_cast<std::size_t>(end - rest));
-    return true;
 }
 
 wchar_t* wideField(const char* text, int length)

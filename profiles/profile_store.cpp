@@ -18,40 +18,9 @@ ProfileStore profileStore;
 
 namespace {
 
-// Where a slot's text begins, and how many slot strings lie before that point.
-struct SlotPosition {
-    int start;
-    int passed;
-    bool present;  // false when the text would begin at or beyond the used length
-};
-
-SlotPosition findSlot(const ProfileBuffer& buffer, int slot)
-{
-    int used = buffer.used;
-    int position = 1;
-    int passed = 0;
-    if (used > 1) {
-        while (passed != slot) {
-            if (buffer.bytes[position++] == '\0')
-                ++passed;
-            if (position >= used)
-                break;
-        }
-    }
-    return {position, passed, position < used};
-}
-
-// Length of the text at start, ended by its NUL or by the used length, whichever is first.
-int textLength(const ProfileBuffer& buffer, int start)
-{
-    const void* end = std::memchr(buffer.bytes + start, '\0', static_cast<std::size_t>(buffer.used - start));
-    return end ? static_cast<int>(static_cast<const char*>(end) - (buffer.bytes + start)) : buffer.used - start;
-}
-
 void makeEmpty(ProfileBuffer& buffer)
 {
-    std::memset(buffer.bytes, 0, sizeof buffer.bytes);
-    buffer.used = kEmptyProfileLength;
+    makeEmptyProfile(buffer);
 }
 
 bool profilePath(wchar_t* path, const wchar_t* name)
@@ -101,64 +70,23 @@ void clearProfileBuffers()
 
 const char* getSlot(int slot, WhichBuffer which)
 {
-    const ProfileBuffer& buffer = profileBuffer(which);
-    SlotPosition found = findSlot(buffer, slot);
-    // The byte at the used length is always NUL, so even a last slot without its own NUL
-    // ends inside the buffer.
-    return found.present ? buffer.bytes + found.start : "";
+    return slotText(profileBuffer(which), slot);
 }
 
 bool setSlot(int slot, WhichBuffer which, const char* text)
 {
-    if (slot < 0 || slot >= kProfileLimit)
+    if (!storeSlot(profileBuffer(which), slot, text))
         return false;
-    ProfileBuffer& buffer = profileBuffer(which);
-    int used = buffer.used < 1 ? 1 : buffer.used;  // byte 0 is the flags' place
-    SlotPosition found = findSlot(buffer, slot);
-    // A missing slot first gets empty slot strings up to and including it (one more to end
-    // an unterminated last text), so that the text lands in the slot addressed.
-    int padding = found.present ? 0 : slot - found.passed + 1;
-    int oldLength = found.present ? textLength(buffer, found.start) : 0;
-    std::size_t newLength = std::strlen(text);
-    if (newLength > static_cast<std::size_t>(kProfileLimit) ||
-        used + padding + static_cast<int>(newLength) - oldLength > kProfileLimit)
-        return false;
-
-    int start = found.start;
-    if (padding > 0) {
-        if (buffer.used < 1)
-            buffer.bytes[0] = '\0';
-        std::memset(buffer.bytes + used, 0, static_cast<std::size_t>(padding));
-        start = used + padding - 1;
-        used += padding;
-    }
-    std::memmove(buffer.bytes + start + newLength, buffer.bytes + start + oldLength,
-                 static_cast<std::size_t>(used - start - oldLength));
-    std::memcpy(buffer.bytes + start, text, newLength);
-    buffer.used = used + static_cast<int>(newLength) - oldLength;
-    buffer.bytes[buffer.used] = '\0';
     profileStore.keepFile[which] = false;
     return true;
 }
 
 bool appendRecord(const char* record)
 {
-    ProfileBuffer& buffer = profileBuffer(kAppBuffer);
-    std::size_t length = std::strlen(record);
-    if (buffer.used < 0 || length > static_cast<std::size_t>(kProfileLimit - 1 - buffer.used))
+    if (!appendRecordBytes(profileBuffer(kAppBuffer), record))
         return false;
-    std::memcpy(buffer.bytes + buffer.used + 1, record, length + 1);
-    buffer.used += static_cast<int>(length) + 1;
     profileStore.keepFile[kAppBuffer] = false;
     return true;
-}
-
-void sanitizeName(wchar_t* name)
-{
-    for (; *name; ++name) {
-        if (*name == L' ' || *name == L'<' || *name == L'>')
-            *name = L'_';
-    }
 }
 
 int loadProfile(WhichBuffer which, wchar_t* name)
@@ -234,11 +162,8 @@ void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
         makeEmpty(buffer);
     if (disableNavigation) {
         // The pad scrolls and enters; its press slots say so in the file.
-        setSlot(15, which, "S1");
-        setSlot(18, which, "S2");
-        setSlot(21, which, "S3");
-        setSlot(24, which, "S4");
-        setSlot(27, which, "S9");
+        forceNavigationSlots(buffer);
+        profileStore.keepFile[which] = false;
     }
     if (profileStore.keepFile[which] && digit == '0')
         return;

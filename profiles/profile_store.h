@@ -5,28 +5,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kProfileCapacity = 2000;
-// A profile with no file: 2000 zero bytes, of which the flags byte and 31 empty slots count.
-constexpr int kEmptyProfileLength = 32;
-// Largest profile kept in memory or written: a file of 2000 bytes or more is not loaded,
-// so nothing longer may be saved.
-constexpr int kProfileLimit = kProfileCapacity - 1;
-
-enum ProfileFlags { DisableDefault = 1, DisableNavigation = 2 };
-
-// Slot number of a button (0-4 hardware buttons, 5-9 the pad) and gesture (0 press,
-// 1 double-click, 2 hold).
-constexpr int slotNumber(int button, int gesture)
-{
-    return button * 3 + gesture;
-}
+#include "profiles/slot_bytes.h"
 
 enum WhichBuffer { kDefaultBuffer = 0, kAppBuffer = 1 };
-
-struct ProfileBuffer {
-    char bytes[kProfileCapacity];  // the file's bytes from offset 0
-    std::int32_t used;              // meaningful bytes; never above kProfileLimit
-};
 
 struct ProfileStore {
     ProfileBuffer buffers[2];
@@ -62,5 +43,3 @@ bool setSlot(int slot, WhichBuffer which, const char* text);
 // (false) when it would not fit.
 bool appendRecord(const char* record);
 
-// Spaces, '<' and '>' become '_', one for one, so an application name can be a file name.
-void sanitizeName(wchar_t* name);

@@ -250,7 +250,9 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
         const wchar_t* app;
         const char* endName;
         const wchar_t* macro;
-    } cases[] = {{nullptr, "", L"newMacro"}, {L"File Explorer", "File_Explorer", L"File_Explorer"}};
+    } cases[] = {{nullptr, "", L"newMacro"}, {L"*File Explorer", "File_Explorer", L"File_Explorer"}};
+    // File Explorer has its profile already: the only start is the recording's.
+    buttons_driver::writeProfile(L"File_Explorer", make('0', {}, "\xA7\xA7" "FileExplorerCls\xA7\xA7" "File Explorer"));
     HWND page = buttons_driver::openButtons();
     ASSERT_NE(nullptr, page);
     for (const auto& c : cases) {
@@ -289,8 +291,12 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
             << "the new macro is listed when the recording ends";
         EXPECT_EQ(L"{Macro} " + std::wstring(c.macro), gestureText(page, 0));
         EXPECT_EQ(2u, fake_device::playedSounds.size()) << "a sound at the start and at the end";
-        std::vector<std::string> demo = device::journalEvents(L"demoApp");
-        EXPECT_EQ(c.app ? 1 : 0, std::count(demo.begin(), demo.end(), "start")) << "the application started to record in";
+        auto starts = [] {
+            std::vector<std::string> demo = device::journalEvents(L"demoApp");
+            return std::count(demo.begin(), demo.end(), "start");
+        };
+        device::waitUntil([&] { return starts() > 0; }, c.app ? 5000 : 300);
+        EXPECT_EQ(c.app ? 1 : 0, starts()) << "the application started to record in";
         DeleteFileW(L"C:\\journal\\quillWarp.txt");
     }
 }

@@ -1,0 +1,48 @@
+// Reading the identity record never looks outside the bytes it is given.
+#include "profiles/record_scan.h"
+
+#include <cstring>
+
+namespace {
+
+const unsigned char kRecordMark = 0xA7;
+
+// Copies at most kRecordFieldLimit bytes of a field.
+int copyField(char* out, const unsigned char* from, std::size_t length)
+{
+    if (length > static_cast<std::size_t>(kRecordFieldLimit))
+        length = kRecordFieldLimit;
+    std::memcpy(out, from, length);
+    return static_cast<int>(length);
+}
+
+const unsigned char* findMark(const unsigned char* from, const unsigned char* end)
+{
+    return static_cast<const unsigned char*>(std::memchr(from, kRecordMark, static_cast<std::size_t>(end - from)));
+}
+
+}  // namespace
+
+bool parseRecord(const unsigned char* bytes, std::size_t size, RecordFields* fields)
+{
+    const unsigned char* end = bytes + size;
+    const unsigned char* marker = findMark(bytes, end);
+    if (!marker)
+        return false;
+    const unsigned char* body = end - marker > 2 ? marker + 2 : end;
+    if (const void* nul = std::memchr(body, '\0', static_cast<std::size_t>(end - body)))
+        end = static_cast<const unsigned char*>(nul);
+    const unsigned char* classEnd = findMark(body, end);
+    if (!classEnd)
+        return false;
+    fields->classLength = copyField(fields->windowClass, body, static_cast<std::size_t>(classEnd - body));
+    const unsigned char* rest = classEnd + 1;
+    const unsigned char* pathEnd = findMark(rest, end);
+    fields->pathLength = -1;
+    if (pathEnd) {
+        fields->pathLength = copyField(fields->modulePath, rest, static_cast<std::size_t>(pathEnd - rest));
+        rest = pathEnd + 1;
+    }
+    fields->titleLength = copyField(fields->windowTitle, rest, static_cast<std::size_t>(end - rest));
+    return true;
+}

@@ -1,0 +1,53 @@
+// The bytes of a profile: the flags digit, one NUL-ended 8-bit slot string per gesture slot,
+// and for an application one further NUL and its identity record, which runs to the end.
+// Free of the platform: quillWend, the companion and the native tools share it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kProfileCapacity = 2000;
+// A profile with no file: 2000 zero bytes, of which the flags byte and 31 empty slots count.
+constexpr int kEmptyProfileLength = 32;
+constexpr int kSlotCount = 31;
+// Largest profile kept in memory or written: a file of 2000 bytes or more is not loaded,
+// so nothing longer may be saved.
+constexpr int kProfileLimit = kProfileCapacity - 1;
+
+enum ProfileFlags { DisableDefault = 1, DisableNavigation = 2 };
+
+// Slot number of a button (0-4 hardware buttons, 5-9 the pad) and gesture (0 press,
+// 1 double-click, 2 hold).
+constexpr int slotNumber(int button, int gesture)
+{
+    return button * 3 + gesture;
+}
+
+struct ProfileBuffer {
+    char bytes[kProfileCapacity];  // the file's bytes from offset 0
+    std::int32_t used;              // meaningful bytes; never above kProfileLimit
+};
+
+// 2000 zero bytes, used length 32.
+void makeEmptyProfile(ProfileBuffer& buffer);
+
+// Takes a file's bytes; false (buffer emptied) when they do not fit the buffer. Returns
+// through flags the first byte minus '0', 0 for no bytes.
+bool fillProfile(ProfileBuffer& buffer, const char* bytes, std::size_t size, int* flags);
+
+// The slot's text, read-only, ended by a NUL inside the buffer; empty when the profile has
+// no such slot.
+const char* slotText(const ProfileBuffer& buffer, int slot);
+
+// Replaces the slot's text, moving everything behind it; missing slots up to it are added
+// empty first. Refused (false, buffer unchanged byte for byte) when the profile would
+// outgrow kProfileLimit.
+bool storeSlot(ProfileBuffer& buffer, int slot, const char* text);
+
+// Puts an identity record behind the slots (and one NUL). Refused (false) when it would not fit.
+bool appendRecordBytes(ProfileBuffer& buffer, const char* record);
+
+// The pad's press slots as a profile with DisableNavigation has them: scroll and enter.
+void forceNavigationSlots(ProfileBuffer& buffer);
+
+// Spaces, '<' and '>' become '_', one for one, so an application name can be a file name.
+void sanitizeName(wchar_t* name);
