@@ -2,6 +2,9 @@
 # Runs one Windows program in its own copy of the device template, with its own wineserver
 # and, when there is no display, its own Xvfb; ends everything it started, by process id.
 # Usage: run_in_device.sh BUILD_DIR PREFIX PROGRAM [ARGS...]
+# QUILL_REUSE_PREFIX=1 keeps a prefix made before (a second step on the same device);
+# QUILL_FSIZE_LIMIT=N lets the program write files of N bytes at most, as storage that ends
+# there: the write past it ends the program (SIGXFSZ), or with QUILL_FSIZE_SIGNAL=ignore fails.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
@@ -9,13 +12,15 @@ template=$build/devices/template
 prefix=$2
 shift 2
 
-rm -rf "$prefix"
-mkdir -p "$(dirname "$prefix")"
-# The prefix is large and its system files are only read: link them, copy what gets written.
-cp -al "$template" "$prefix"
-for file in "$prefix"/*.reg; do
-  cp --remove-destination "$(readlink -f "$template/$(basename "$file")")" "$file"
-done
+if [ "${QUILL_REUSE_PREFIX:-}" != 1 ] || [ ! -d "$prefix" ]; then
+  rm -rf "$prefix"
+  mkdir -p "$(dirname "$prefix")"
+  # The prefix is large and its system files are only read: link them, copy what gets written.
+  cp -al "$template" "$prefix"
+  for file in "$prefix"/*.reg; do
+    cp --remove-destination "$(readlink -f "$template/$(basename "$file")")" "$file"
+  done
+fi
 . "$here/device_env.sh" "$(cd "$prefix" && pwd)"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 # QUILL_DESKTOP=WxH: all programs of this device on one desktop of that size.
@@ -31,7 +36,12 @@ xvfb=$display_pid
 server=$!
 
 cd "$WINEPREFIX/drive_c"
-wine "$@"
+if [ -n "${QUILL_FSIZE_LIMIT:-}" ]; then
+  [ "${QUILL_FSIZE_SIGNAL:-}" = ignore ] && trap '' XFSZ
+  prlimit --fsize="$QUILL_FSIZE_LIMIT" wine "$@"
+else
+  wine "$@"
+fi
 status=$?
 
 "$WINESERVER" -k 2>/dev/null

@@ -45,11 +45,47 @@ bool fileIsAbsent()
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-void writeBytes(HANDLE file, const char* bytes, int length)
+bool writeBytes(HANDLE file, const char* bytes, int length)
 {
     DWORD written = 0;
-    if (length > 0)
-        WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr);
+    return length <= 0 ||
+           (WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr) && written == static_cast<DWORD>(length));
+}
+
+// A save that did not happen is a fault: it is logged even with the log switch off.
+void logFailedSave(const wchar_t* path)
+{
+    char line[40 + 2 * kPathCapacity] = "** cannot save profile ";
+    int prefix = static_cast<int>(std::strlen(line));
+    int written = toAnsiFitting(path, line + prefix, static_cast<int>(sizeof line) - prefix - 4);
+    std::strcpy(line + prefix + written, " **");
+    writeLog(line);
+}
+
+// The profile is written beside its file and then put in its place in one step, so that the
+// file holds the old profile or the new one whenever the device loses power or the storage
+// fills up, and the companion reading it meanwhile sees one of the two.
+bool writeProfileFile(const wchar_t* path, char digit, const ProfileBuffer& buffer)
+{
+    wchar_t beside[kPathCapacity];
+    if (!joinPath(beside, kPathCapacity, {path, L".new"}))
+        return false;
+    // A file another program holds open is not replaced under it.
+    HANDLE existing = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing == INVALID_HANDLE_VALUE && !fileIsAbsent())
+        return false;
+    if (existing != INVALID_HANDLE_VALUE)
+        CloseHandle(existing);
+    HANDLE file = CreateFileW(beside, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool written = writeBytes(file, &digit, 1) && writeBytes(file, buffer.bytes + 1, buffer.used - 1) &&
+                   FlushFileBuffers(file);
+    CloseHandle(file);
+    if (written && MoveFileExW(beside, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(beside);
+    return false;
 }
 
 }  // namespace
@@ -172,11 +208,9 @@ void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
     wchar_t folder[kPathCapacity];
     if (joinPath(folder, kPathCapacity, {DocumentsFolder, L"\\quillWend"}))
         CreateDirectoryW(folder, nullptr);
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (!writeProfileFile(path, digit, buffer)) {
+        logFailedSave(path);
         return;
-    writeBytes(file, &digit, 1);
-    writeBytes(file, buffer.bytes + 1, buffer.used - 1);
-    CloseHandle(file);
+    }
     profileStore.keepFile[which] = false;
 }

@@ -355,6 +355,9 @@ TEST_F(ProfileStoreTest, FileHeldByAnotherProgramIsNeitherReadNorOverwritten)
     saveProfile(nullptr, kDefaultBuffer, false, false);  // a change, but the file cannot be created
     CloseHandle(held);
     EXPECT_EQ(shown(stored), shown(device::readFile(profileFile(L"default"))));
+    EXPECT_NE(std::string::npos, device::readFile(kLog).find("- ** cannot save profile \\My Documents\\quillWend\\default.cfg **\r\n"))
+        << "the failed save is logged with the log off: " << device::readFile(kLog);
+    EXPECT_FALSE(device::fileExists(profileFile(L"default") + L".new")) << "nothing left beside it";
 
     // Unchanged after the failed load, the file is still kept once it is free again.
     loadProfile(kDefaultBuffer, nullptr);
