@@ -25,6 +25,9 @@ const unsigned char* findMark(const unsigned char* from, const unsigned char* en
 
 bool parseRecord(const unsigned char* bytes, std::size_t size, RecordFields* fields)
 {
+    // No bytes may come without a place: nothing to search.
+    if (!bytes || size == 0)
+        return false;
     const unsigned char* end = bytes + size;
     const unsigned char* marker = findMark(bytes, end);
     if (!marker)

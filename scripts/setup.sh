@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILL_BUILD:-$root/build}
 
-packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick x11-apps googletest python3)
+packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick x11-apps googletest python3
+          clang libclang-rt-14-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,6 +23,9 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# The native side: the byte core for Linux, the quillprof inspector, the fuzz targets.
+cmake -S "$root/native" -B "$build/native" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/native" -j "$(nproc)"
 # The template device is slow to make (a new Wine prefix); it is made again only when the
 # script that lays it out changes. Programs are copied onto each device when it is used.
 stamp=$(sha1sum "$root/device/make_device.sh" | cut -d' ' -f1)

@@ -4,4 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILL_BUILD:-$root/build}
 "$root/scripts/setup.sh"
-ctest --test-dir "$build" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" "$@" || status=$?
+# The native side: quillprof's tests and a short bounded run of every fuzz target.
+ctest --test-dir "$build/native" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" "$@" || status=$?
+exit $status

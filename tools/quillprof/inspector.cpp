@@ -1,0 +1,384 @@
+// The three commands over the byte core: the grid of a profile in force, the check of a
+// folder, the difference of two profiles; each as text or, with --json, for scripts.
+#include "tools/quillprof/inspector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+
+#include "profiles/action_catalogue.h"
+#include "profiles/record_scan.h"
+#include "profiles/slot_bytes.h"
+#include "profiles/text_convert.h"
+#include "tools/quillprof/profile_folder.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kButtonNames[10] = {"Button 1", "Button 2", "Button 3", "Button 4", "Button 5",
+                                      "Up",       "Down",     "Left",     "Right",    "Centre"};
+const char* const kGestureNames[3] = {"press", "double-click", "hold"};
+constexpr int kButtons = 10;
+
+const char* const kUsage =
+    "usage: quillprof show DIR [APP] [--json]\n"
+    "       quillprof check DIR [--start-menu FOLDER] [--json]\n"
+    "       quillprof diff A B [--json]\n";
+
+// 8-bit device text (Windows-1252) as UTF-8 for the terminal and JSON.
+std::string utf8(const char* text, int length = -1)
+{
+    wchar_t wide[kPathCapacity];
+    toWide(text, length, wide, kPathCapacity);
+    std::string out;
+    for (const wchar_t* c = wide; *c; ++c) {
+        unsigned long code = static_cast<unsigned long>(*c);
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8(const wchar_t* wide)
+{
+    char narrow[2 * kPathCapacity];
+    int length = toAnsiFitting(wide, narrow, static_cast<int>(sizeof narrow) - 1);
+    narrow[length] = '\0';
+    return utf8(narrow);
+}
+
+struct Profile {
+    ProfileBuffer buffer;
+    bool loaded;  // false: the file is too large to load, and quillWend shows it empty
+    int flags;
+};
+
+Profile load(const ProfileFile& file)
+{
+    Profile profile;
+    profile.loaded = fillProfile(profile.buffer, file.bytes.data(), file.bytes.size(), &profile.flags);
+    return profile;
+}
+
+// One gesture as the companion performs it.
+struct Cell {
+    std::string slot;    // the slot string, UTF-8
+    std::string kind;    // empty, action, program, document, macro, shortcut
+    std::string shown;   // the English name, with its argument, or the program
+    std::string source;  // application, default, empty
+};
+
+Cell describe(const char* slot, const char* source)
+{
+    Cell cell = {utf8(slot), "empty", "", source};
+    SlotDisplay display = decodeSlot(slot, 0);
+    if (display.kind == SlotKind::NothingAssigned) {
+        cell.source = "empty";
+        return cell;
+    }
+    cell.shown = utf8(display.text);
+    if (display.kind == SlotKind::Program) {
+        cell.kind = "program";
+        return cell;
+    }
+    const char* code = actionRow(display.actionIndex).code;
+    cell.kind = !std::strcmp(code, "DC") ? "document" : !std::strcmp(code, "MC") ? "macro"
+                : !std::strcmp(code, "MT") ? "shortcut" : "action";
+    return cell;
+}
+
+// The grid in force: the application's own slot, or where it has none the default's unless
+// the application ignores its defaults.
+std::vector<Cell> effectiveGrid(const Profile* application, const Profile* fallback)
+{
+    std::vector<Cell> grid;
+    for (int slot = 0; slot < kButtons * 3; ++slot) {
+        const char* own = application ? slotText(application->buffer, slot) : "";
+        bool ignoresDefault = application && (application->flags & DisableDefault);
+        if (application && own[0]) {
+            grid.push_back(describe(own, "application"));
+        } else if (fallback && !ignoresDefault && slotText(fallback->buffer, slot)[0]) {
+            grid.push_back(describe(slotText(fallback->buffer, slot), "default"));
+        } else {
+            grid.push_back(describe("", "empty"));
+        }
+    }
+    return grid;
+}
+
+json recordJson(const ProfileFile& file)
+{
+    RecordFields fields;
+    if (!parseRecord(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(), &fields))
+        return nullptr;
+    json record = {{"class", utf8(fields.windowClass, fields.classLength)},
+                   {"title", utf8(fields.windowTitle, fields.titleLength)}};
+    record["path"] = fields.pathLength >= 0 ? json(utf8(fields.modulePath, fields.pathLength)) : json(nullptr);
+    return record;
+}
+
+json flagsJson(int flags)
+{
+    return {{"disableDefault", (flags & DisableDefault) != 0}, {"disableNavigation", (flags & DisableNavigation) != 0}};
+}
+
+std::string yesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+void printGrid(std::ostream& out, const std::vector<Cell>& grid)
+{
+    for (int slot = 0; slot < kButtons * 3; ++slot) {
+        const Cell& cell = grid[static_cast<std::size_t>(slot)];
+        out << std::left << std::setw(10) << kButtonNames[slot / 3] << std::setw(14) << kGestureNames[slot % 3]
+            << std::setw(32) << (cell.shown.empty() ? "-" : cell.shown) << "(" << cell.source << ")\n";
+    }
+}
+
+json gridJson(const std::vector<Cell>& grid)
+{
+    json cells = json::array();
+    for (int slot = 0; slot < kButtons * 3; ++slot) {
+        const Cell& cell = grid[static_cast<std::size_t>(slot)];
+        cells.push_back({{"button", kButtonNames[slot / 3]}, {"gesture", kGestureNames[slot % 3]}, {"slot", cell.slot},
+                         {"kind", cell.kind}, {"action", cell.shown}, {"source", cell.source}});
+    }
+    return cells;
+}
+
+int fail(std::ostream& err, const std::string& message)
+{
+    err << "quillprof: " << message << "\n";
+    return 2;
+}
+
+bool folderExists(const std::string& folder)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error);
+}
+
+int show(const std::vector<std::string>& positional, bool asJson, std::ostream& out, std::ostream& err)
+{
+    if (positional.empty() || positional.size() > 2)
+        return fail(err, std::string("show needs a folder and at most one application\n") + kUsage);
+    const std::string& folder = positional[0];
+    if (!folderExists(folder))
+        return fail(err, "no such folder: " + folder);
+    ProfileFile defaultFile, appFile;
+    std::string defaultPath = findInFolder(folder, "default.cfg");
+    bool haveDefault = !defaultPath.empty();
+    if (haveDefault && !readProfileFile(defaultPath, &defaultFile))
+        return fail(err, "cannot read " + defaultPath);
+    Profile fallback = {};
+    if (haveDefault) {
+        fallback = load(defaultFile);
+    } else {
+        makeEmptyProfile(fallback.buffer);
+        fallback.loaded = true;
+    }
+
+    bool forApplication = positional.size() == 2;
+    Profile application = {};
+    bool haveApplication = false;
+    if (forApplication) {
+        std::string path = findInFolder(folder, profileFileName(positional[1]));
+        haveApplication = !path.empty();
+        if (haveApplication && !readProfileFile(path, &appFile))
+            return fail(err, "cannot read " + path);
+        if (haveApplication)
+            application = load(appFile);
+    }
+    std::vector<Cell> grid =
+        forApplication ? effectiveGrid(haveApplication ? &application : nullptr, &fallback) : effectiveGrid(nullptr, &fallback);
+    // Shown as the default profile, its own slots are its own.
+    if (!forApplication)
+        for (Cell& cell : grid)
+            if (cell.source == "default")
+                cell.source = "own";
+    int flags = forApplication ? (haveApplication ? application.flags : 0) : fallback.flags;
+    const ProfileFile* file = forApplication ? (haveApplication ? &appFile : nullptr) : (haveDefault ? &defaultFile : nullptr);
+    std::string title = forApplication ? positional[1] : "<Default>";
+
+    if (asJson) {
+        json result = {{"profile", title}, {"file", file ? json(file->name) : json(nullptr)}, {"cells", gridJson(grid)},
+                       {"flags", flagsJson(flags)}};
+        if (forApplication)
+            result["record"] = file ? recordJson(*file) : json(nullptr);
+        out << result.dump(2) << "\n";
+        return 0;
+    }
+    out << "Profile: " << title << " (" << (file ? file->name : std::string("no file")) << ")\n";
+    printGrid(out, grid);
+    out << "Flags: disable default settings " << yesNo(flags & DisableDefault) << ", disable navigation button "
+        << yesNo(flags & DisableNavigation) << "\n";
+    if (forApplication) {
+        json record = file ? recordJson(*file) : json(nullptr);
+        if (record.is_null())
+            out << "Record: none\n";
+        else
+            out << "Record: class \"" << record["class"].get<std::string>() << "\", path \""
+                << (record["path"].is_null() ? std::string("-") : record["path"].get<std::string>()) << "\", title \""
+                << record["title"].get<std::string>() << "\"\n";
+    }
+    return 0;
+}
+
+bool looksLikeCode(const char* slot)
+{
+    auto codeChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    return std::strlen(slot) == 2 && codeChar(slot[0]) && codeChar(slot[1]);
+}
+
+// What quillWend or the companion would skip, truncate or misread in one file.
+std::vector<std::string> findFaults(const ProfileFile& file, const std::vector<std::string>* programs)
+{
+    std::vector<std::string> faults;
+    const std::string& bytes = file.bytes;
+    if (bytes.empty()) {
+        faults.push_back("empty file: read as the empty profile");
+        return faults;
+    }
+    if (bytes.size() >= static_cast<std::size_t>(kProfileCapacity)) {
+        faults.push_back("oversized: " + std::to_string(bytes.size()) + " bytes, 2000 or more are not loaded");
+        return faults;
+    }
+    if (bytes[0] < '0' || bytes[0] > '3')
+        faults.push_back("no flags digit: the first byte is not 0 to 3");
+    int nuls = static_cast<int>(std::count(bytes.begin() + 1, bytes.end(), '\0'));
+    if (nuls < kSlotCount)
+        faults.push_back("missing slots: " + std::to_string(nuls) + " of 31 slot strings end");
+    if (isApplicationProfile(file.name)) {
+        RecordFields fields;
+        if (!parseRecord(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &fields))
+            faults.push_back("record without separators: the application cannot be recognised");
+    }
+    Profile profile = load(file);
+    for (int slot = 0; slot < kButtons * 3; ++slot) {
+        const char* text = slotText(profile.buffer, slot);
+        std::string where = std::string(kButtonNames[slot / 3]) + " " + kGestureNames[slot % 3];
+        if (std::strlen(text) > static_cast<std::size_t>(kSlotTextLimit))
+            faults.push_back(where + ": slot longer than 259 bytes, cut when shown");
+        SlotDisplay display = decodeSlot(text, 0);
+        if (display.kind != SlotKind::Program)
+            continue;
+        if (looksLikeCode(text)) {
+            faults.push_back(where + ": unknown action code \"" + utf8(text) + "\"");
+        } else if (programs &&
+                   std::find(programs->begin(), programs->end(), utf8(display.text)) == programs->end()) {
+            faults.push_back(where + ": program \"" + utf8(display.text) + "\" not in the Start menu");
+        }
+    }
+    return faults;
+}
+
+int check(const std::vector<std::string>& positional, const std::string& startMenu, bool asJson, std::ostream& out,
+          std::ostream& err)
+{
+    if (positional.size() != 1)
+        return fail(err, std::string("check needs one folder\n") + kUsage);
+    const std::string& folder = positional[0];
+    std::vector<std::string> names;
+    if (!folderExists(folder) || !listProfileFiles(folder, &names))
+        return fail(err, "no such folder: " + folder);
+    if (!startMenu.empty() && !folderExists(startMenu))
+        return fail(err, "no such Start-menu folder: " + startMenu);
+    std::vector<std::string> programs = startMenu.empty() ? std::vector<std::string>() : startMenuPrograms(startMenu);
+    json files = json::array();
+    int found = 0;
+    for (const std::string& name : names) {
+        ProfileFile file;
+        std::string path = (std::filesystem::path(folder) / name).string();
+        if (!readProfileFile(path, &file))
+            return fail(err, "cannot read " + path);
+        std::vector<std::string> faults = findFaults(file, startMenu.empty() ? nullptr : &programs);
+        found += static_cast<int>(faults.size());
+        files.push_back({{"file", name}, {"faults", faults}});
+        if (!asJson)
+            for (const std::string& fault : faults)
+                out << name << ": " << fault << "\n";
+    }
+    if (asJson)
+        out << json({{"folder", folder}, {"files", files}, {"faults", found}}).dump(2) << "\n";
+    else
+        out << names.size() << " profile files, " << found << " faults\n";
+    return found ? 1 : 0;
+}
+
+int diff(const std::vector<std::string>& positional, bool asJson, std::ostream& out, std::ostream& err)
+{
+    if (positional.size() != 2)
+        return fail(err, std::string("diff needs two profile files\n") + kUsage);
+    ProfileFile files[2];
+    for (int i = 0; i < 2; ++i)
+        if (!readProfileFile(positional[static_cast<std::size_t>(i)], &files[i]))
+            return fail(err, "cannot read " + positional[static_cast<std::size_t>(i)]);
+    Profile a = load(files[0]), b = load(files[1]);
+    json changes = json::array();
+    for (int slot = 0; slot < kButtons * 3; ++slot) {
+        const char* before = slotText(a.buffer, slot);
+        const char* after = slotText(b.buffer, slot);
+        if (!std::strcmp(before, after))
+            continue;
+        Cell from = describe(before, ""), to = describe(after, "");
+        changes.push_back({{"button", kButtonNames[slot / 3]}, {"gesture", kGestureNames[slot % 3]},
+                           {"from", from.shown}, {"to", to.shown}});
+        if (!asJson)
+            out << kButtonNames[slot / 3] << " " << kGestureNames[slot % 3] << ": "
+                << (from.shown.empty() ? "-" : from.shown) << " -> " << (to.shown.empty() ? "-" : to.shown) << "\n";
+    }
+    bool flagsDiffer = a.flags != b.flags;
+    if (asJson) {
+        out << json({{"a", files[0].name}, {"b", files[1].name}, {"cells", changes},
+                     {"flags", {{"a", flagsJson(a.flags)}, {"b", flagsJson(b.flags)}}}})
+                   .dump(2)
+            << "\n";
+    } else if (flagsDiffer) {
+        out << "Flags: " << a.flags << " -> " << b.flags << "\n";
+    }
+    return changes.empty() && !flagsDiffer ? 0 : 1;
+}
+
+}  // namespace
+
+int runInspector(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.empty())
+        return fail(err, std::string("no command\n") + kUsage);
+    bool asJson = false;
+    std::string startMenu;
+    std::vector<std::string> positional;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--json") {
+            asJson = true;
+        } else if (arguments[i] == "--start-menu" && i + 1 < arguments.size()) {
+            startMenu = arguments[++i];
+        } else if (arguments[i].compare(0, 2, "--") == 0) {
+            return fail(err, "unknown option " + arguments[i] + "\n" + kUsage);
+        } else {
+            positional.push_back(arguments[i]);
+        }
+    }
+    const std::string& command = arguments[0];
+    if (command == "show")
+        return show(positional, asJson, out, err);
+    if (command == "check")
+        return check(positional, startMenu, asJson, out, err);
+    if (command == "diff")
+        return diff(positional, asJson, out, err);
+    return fail(err, "unknown command " + command + "\n" + kUsage);
+}

@@ -1,0 +1,31 @@
+// The files quillprof reads: a folder's profile files, one profile's bytes, and the names of
+// the programs in a Start-menu folder tree.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProfileFile {
+    std::string name;   // file name, e.g. "Notes.cfg"
+    std::string path;
+    std::string bytes;  // the whole file
+};
+
+// Reads a whole file; false when it cannot be read.
+bool readProfileFile(const std::string& path, ProfileFile* file);
+
+// The folder's ".cfg" files (extension in any case), sorted by name; false when the folder
+// cannot be read.
+bool listProfileFiles(const std::string& folder, std::vector<std::string>* names);
+
+// The file name of an application's profile: the name with spaces, "<" and ">" as "_", and
+// ".cfg"; the default profile is "default.cfg".
+std::string profileFileName(const std::string& application);
+
+// The folder's file of that name, whatever the case of its letters; empty when none.
+std::string findInFolder(const std::string& folder, const std::string& name);
+
+// Every file name below the folder without its extension, as the Buttons page lists them.
+std::vector<std::string> startMenuPrograms(const std::string& folder);
+
+// True for the profile files quillWend takes for applications (not the default's).
+bool isApplicationProfile(const std::string& name);
