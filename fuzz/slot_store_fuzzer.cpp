@@ -1,5 +1,5 @@
 // The slot store over any profile bytes, driven by a byte script of stores. Input: two bytes
-// of profile length, the profile's bytes, then stores of [slot byte][length byte][text].
+// of profile length, the profile's bytes, then up to 16 stores of [slot byte][length byte][text].
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,6 +21,23 @@ std::string readSlot(const ProfileBuffer& buffer, int slot)
     return std::string(text, static_cast<const char*>(end) - text);
 }
 
+// All slots in one pass, as the store finds them: slot s begins after s NULs from byte 1, and
+// one that would begin at or past the used length is empty.
+void readAllSlots(const ProfileBuffer& buffer, std::string (&slots)[kSlotCount])
+{
+    int position = 1;
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (position >= buffer.used) {
+            slots[s].clear();
+            continue;
+        }
+        const char* text = buffer.bytes + position;
+        std::size_t length = std::strlen(text);
+        slots[s].assign(text, length);
+        position += static_cast<int>(length) + 1;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -39,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += length;
     size -= length;
 
-    while (size >= 2) {
+    // A few stores per input keep each run short; the fuzzer varies which.
+    for (int stores = 0; stores < 16 && size >= 2; ++stores) {
         int slot = data[0] % 40;
         std::size_t textLength = data[1];
         data += 2;
@@ -53,9 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         static ProfileBuffer before;
         before = buffer;
-        std::string slotsBefore[kSlotCount];
-        for (int s = 0; s < kSlotCount; ++s)
-            slotsBefore[s] = readSlot(buffer, s);
+        static std::string slotsBefore[kSlotCount], slotsAfter[kSlotCount];
+        readAllSlots(buffer, slotsBefore);
         bool stored = storeSlot(buffer, slot, text.c_str());
         FUZZ_CHECK(buffer.used >= 0 && buffer.used <= kProfileLimit);
         FUZZ_CHECK(buffer.bytes[buffer.used] == '\0' || !stored);
@@ -64,9 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         FUZZ_CHECK(readSlot(buffer, slot) == text);
+        readAllSlots(buffer, slotsAfter);
         for (int s = 0; s < kSlotCount; ++s)
             if (s != slot)
-                FUZZ_CHECK(readSlot(buffer, s) == slotsBefore[s]);
+                FUZZ_CHECK(slotsAfter[s] == slotsBefore[s]);
     }
     return 0;
 }
