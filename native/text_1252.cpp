@@ -68,17 +68,6 @@ int ansiLength(const wchar_t* text)
     return static_cast<int>(std::wcslen(text));
 }
 
-wchar_t* copyWide(const wchar_t* text, int length)
-{
-    std::size_t count = length < 0 ? std::wcslen(text) : static_cast<std::size_t>(length);
-    wchar_t* copy = static_cast<wchar_t*>(std::malloc((count + 1) * sizeof(wchar_t)));
-    if (!copy)
-        return nullptr;
-    std::wmemcpy(copy, text, count);
-    copy[count] = L'\0';
-    return copy;
-}
-
 bool sameTextIgnoringCase(const wchar_t* a, const wchar_t* b)
 {
     for (; *a && *b; ++a, ++b)

@@ -39,17 +39,6 @@ int ansiLength(const wchar_t* text)
     return size > 0 ? size - 1 : 0;
 }
 
-wchar_t* copyWide(const wchar_t* text, int length)
-{
-    std::size_t count = length < 0 ? std::wcslen(text) : static_cast<std::size_t>(length);
-    wchar_t* copy = static_cast<wchar_t*>(std::malloc((count + 1) * sizeof(wchar_t)));
-    if (!copy)
-        return nullptr;
-    std::wmemcpy(copy, text, count);
-    copy[count] = L'\0';
-    return copy;
-}
-
 bool sameTextIgnoringCase(const wchar_t* a, const wchar_t* b)
 {
     return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
