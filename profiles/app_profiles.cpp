@@ -76,7 +76,15 @@ bool readRecord(ScanState* scan, const wchar_t* path, RecordFields* fields)
                              nullptr);
     LARGE_INTEGER size = {};
     bool made = false;
-    if (scan->file != INVALID_HANDLE_VALUE && GetFileSizeEx(scan->file, &size) && size.QuadPart > 0) {
+    if (scan->file != INVALID_HANDLE_VALUE && GetFileSizeEx(scan->file, &size) && size.QuadPart > 0 &&
+        size.QuadPart < kProfileCapacity) {
+        // A profile of the size this program writes is read in one call: mapping it costs
+        // more than reading it.
+        char bytes[kProfileCapacity];
+        DWORD got = 0;
+        if (ReadFile(scan->file, bytes, static_cast<DWORD>(size.QuadPart), &got, nullptr))
+            made = parseRecord(reinterpret_cast<const unsigned char*>(bytes), got, fields);
+    } else if (scan->file != INVALID_HANDLE_VALUE && size.QuadPart > 0) {
         scan->mapping = CreateFileMappingW(scan->file, nullptr, PAGE_READONLY, 0, 0, nullptr);
         if (scan->mapping)
             scan->view = MapViewOfFile(scan->mapping, FILE_MAP_READ, 0, 0, 0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const int kRounds = 3;
+const int kRounds = 5;
 
 double nowMs()
 {
