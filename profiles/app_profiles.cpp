@@ -1,6 +1,7 @@
-// The list is rebuilt only at start-up. The scan maps each profile file read-only, one at a
-// time, and runs under a fault guard: a file whose storage fails while it is read ends the
-// scan, with the entries made so far kept.
+// The list is rebuilt only at start-up. The scan reads each profile file, one at a time (a
+// larger one of another program's making through a read-only mapping), and runs under a
+// fault guard: a file whose storage fails while it is read ends the scan, with the entries
+// made so far kept.
 #include "profiles/app_profiles.h"
 
 #include <windows.h>
