@@ -218,6 +218,8 @@ void updateScrollBar()
     SCROLLINFO info = {sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, 0, viewer.height, static_cast<UINT>(page),
                        viewer.scroll, 0};
     SetScrollInfo(viewer.text, SB_VERT, &info, TRUE);
+    // The position where other programs can read it (a scroll bar's own is this process's).
+    SetWindowLongPtrW(viewer.text, GWLP_USERDATA, viewer.scroll);
 }
 
 void show(const std::wstring& commandLine)

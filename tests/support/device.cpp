@@ -1,6 +1,8 @@
 // Device helpers for the tests; everything goes through the real registry, files and processes.
 #include "tests/support/device.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -216,13 +218,16 @@ void reset()
     EnumWindows(collectDemoApp, reinterpret_cast<LPARAM>(&demoApps));
     for (DWORD id : demoApps)
         endProcess(id);
-    // The help viewer stays open until its OK, whoever started it.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        DWORD id = 0;
-        HWND viewer = FindWindowW(L"quillHelpViewer", nullptr);
-        if (!viewer || !GetWindowThreadProcessId(viewer, &id) || id == GetCurrentProcessId())
-            break;
-        endProcess(id);
+    // The help viewer stays open until its OK, whoever started it, and one just started may
+    // not have its window yet: it is found by its program's name.
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot != INVALID_HANDLE_VALUE) {
+        PROCESSENTRY32W entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+            if (_wcsicmp(entry.szExeFile, L"peghelp.exe") == 0)
+                endProcess(entry.th32ProcessID);
+        CloseHandle(snapshot);
     }
 
     deleteKey(HKEY_CURRENT_USER, L"Software\\lorvaTech");

@@ -73,7 +73,9 @@ TEST_F(HelpTest, EachPagesHelpIconShowsItsTopicInTheViewer)
         resetProgram();
         device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"lang", c.lang);
         ASSERT_NE(nullptr, openSheet()) << "lang " << c.lang;
-        for (int i = 2; i >= 0; --i) {
+        // The last page's topic differs from the container's, so the container's request is
+        // seen to arrive before the viewer is closed.
+        for (int i = 0; i < 3; ++i) {
             HWND shown = tapTab(i);
             ASSERT_NE(nullptr, shown);
             tap(GetDlgItem(shown, IDC_IMAGE_HELP));
@@ -87,6 +89,31 @@ TEST_F(HelpTest, EachPagesHelpIconShowsItsTopicInTheViewer)
         closeEverything();
         closeViewer();
     }
+}
+
+TEST_F(HelpTest, ALongTopicScrollsAndOkCloses)
+{
+    closeViewer();
+    HANDLE viewer = device::start(kViewer, L"file:quillWend.htm#options-button");
+    ASSERT_NE(nullptr, viewer);
+    ASSERT_TRUE(viewerShows(L"Buttons"));
+    HWND window = viewerWindow();
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    ASSERT_EQ(GetProcessId(viewer), owner) << "the viewer just started";
+    HWND text = FindWindowExW(window, nullptr, L"quillHelpText", nullptr);
+    auto position = [text] { return static_cast<int>(GetWindowLongPtrW(text, GWLP_USERDATA)); };
+    ASSERT_TRUE(device::waitUntil([text] { return windowText(text).size() > 100; }, 5000));
+    EXPECT_EQ(0, position());
+    SendMessageW(text, WM_VSCROLL, SB_PAGEDOWN, 0);
+    int paged = position();
+    EXPECT_GT(paged, 0) << "the Buttons topic is longer than the screen";
+    SendMessageW(text, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_GT(position(), paged);
+    SendMessageW(text, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(0, position());
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0u, device::waitForExit(viewer, 5000)) << "OK ends the viewer";
 }
 
 TEST_F(HelpTest, EveryTopicTheProgramAsksForIsInBothHelpFiles)
