@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace {
-const char kSeparator = '\xA7';
+const int kSeparator = 0xA7;  // memchr compares it as an unsigned char
 }
 
 void scanShortcutList(const char* bytes, std::size_t size, ShortcutNameSink sink, void* context)
