@@ -9,6 +9,7 @@
 #include "app/paths.h"
 #include "app/settings.h"
 #include "i18n/text_catalogue.h"
+#include "platform/core_calls.h"
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"
 #include "profiles/text_convert.h"
@@ -48,9 +49,9 @@ HMODULE loadDriver()
 
 // The driver's export, as a plain function taking one pointer; null when it lacks it.
 template <typename Function>
-Function driverExport(HMODULE driver, const char* name)
+Function driverExport(HMODULE driver, const wchar_t* name)
 {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(driver, name)));
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(getProcAddressW(driver, name)));
 }
 
 // The macro's name: the shown application's, made a file name, or empty for the default.
@@ -74,7 +75,7 @@ void startRecording()
     if (!driver)
         return;
     wchar_t target[kPathCapacity];
-    auto start = driverExport<StartMacroRecording>(driver, "startMacroRecording");
+    auto start = driverExport<StartMacroRecording>(driver, L"startMacroRecording");
     if (start && joinPath(target, kPathCapacity, {DocumentsFolder, L"\\quillWend\\newMacro.mac"}))
         start(target);
     FreeLibrary(driver);
@@ -85,7 +86,7 @@ void endRecording(const char* macroName)
     HMODULE driver = loadDriver();
     if (!driver)
         return;
-    if (auto end = driverExport<EndMacroRecording>(driver, "endMacroRecording"))
+    if (auto end = driverExport<EndMacroRecording>(driver, L"endMacroRecording"))
         end(macroName);
     FreeLibrary(driver);
 }

@@ -59,6 +59,7 @@ std::wstring fromUtf8(const std::string& bytes, std::size_t start)
 std::vector<Token> tokenize(const std::wstring& html)
 {
     std::vector<Token> tokens;
+    const std::wstring lowered = lower(html);  // for finding the end of a script or style
     std::size_t at = 0;
     while (at < html.size()) {
         std::size_t open = html.find(L'<', at);
@@ -89,7 +90,7 @@ std::vector<Token> tokenize(const std::wstring& html)
             continue;  // a doctype or stray "<" sign
         tokens.push_back({isEnd ? Token::End : Token::Start, name, inside.substr(nameEnd)});
         if (!isEnd && (name == L"script" || name == L"style")) {
-            std::size_t skip = lower(html).find(L"</" + name, at);
+            std::size_t skip = lowered.find(L"</" + name, at);
             at = skip == std::wstring::npos ? html.size() : skip;
         }
     }

@@ -329,9 +329,12 @@ LRESULT CALLBACK viewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_COPYDATA: {
         const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        if (data->dwData != kShowRequest || data->cbData % sizeof(wchar_t))
+        if (data->dwData != kShowRequest || data->cbData % sizeof(wchar_t) || (data->cbData && !data->lpData))
             return FALSE;
-        show(std::wstring(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t)));
+        std::wstring commandLine;
+        if (data->cbData)
+            commandLine.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+        show(commandLine);
         SetForegroundWindow(window);
         return TRUE;
     }
