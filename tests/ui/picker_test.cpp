@@ -1,5 +1,5 @@
 // The macro and shortcut picker as the Buttons page opens it, and macro recording with the
-// companion stand-in delivering hardware button 4 and the driver stand-in recording.
+// companion delivering hardware button 4 and the driver stand-in recording.
 #include <windows.h>
 
 #include <commctrl.h>

@@ -33,7 +33,7 @@ protected:
         device::reset();
     }
 
-    static void startCompanionStandIn()
+    static void startCompanion()
     {
         ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
         ASSERT_TRUE(device::waitUntil([] { return findCompanion() != nullptr; }, 5000));
@@ -95,7 +95,7 @@ bool keyIsFree(UINT modifiers, UINT key)
 
 TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnds)
 {
-    startCompanionStandIn();
+    startCompanion();
     HWND page = openSettings();
     ASSERT_NE(nullptr, page);
     EXPECT_EQ(L"0xC1", code(page));
@@ -130,8 +130,7 @@ TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnd
     std::vector<std::string> release = grabPass();
     twoPasses.insert(twoPasses.end(), release.begin(), release.end());
     EXPECT_EQ(twoPasses, device::journal(L"coredll"));
-    EXPECT_TRUE(keyIsFree(0, VK_UP));
-    EXPECT_TRUE(keyIsFree(MOD_WIN, 0xC3));
+    EXPECT_TRUE(keyIsFree(0, VK_UP)) << "let go of by the page, and no profile gives the pad an action";
     EXPECT_EQ(0xC3, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"button5"));
     EXPECT_EQ(1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped"));
     ASSERT_TRUE(device::waitUntil([] { return device::journal(L"quillWarp").size() == 2; }, 5000));
@@ -139,18 +138,20 @@ TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnd
     EXPECT_EQ(0u, announced.find("CONFIG_RELOAD lang=0 delay=0 disabled=0 remapped=1 button1=193 button2=194 "
                                  "button3=195 button4=196 button5=195"))
         << "saved before it was announced: " << announced;
+    EXPECT_TRUE(device::waitUntil([] { return !keyIsFree(MOD_WIN, 0xC3); }, 5000))
+        << "the companion holds the learned key again after its reload";
 }
 
 TEST_F(SettingsPageTest, WithoutCoredllLearningStillSwitchesSavesAndAnnounces)
 {
     device::hideFile(kCoredll);
-    startCompanionStandIn();
+    startCompanion();
     HWND page = openSettings();
     ASSERT_NE(nullptr, page);
     tap(GetDlgItem(page, IDC_IMAGE_LEARNING_OFF));
     EXPECT_TRUE(shown(page, IDC_IMAGE_LEARNING_ON));
     EXPECT_EQ(1, settingsPageState.learning);
-    EXPECT_TRUE(keyIsFree(MOD_WIN, 0xC3)) << "no key grabbed";
+    EXPECT_TRUE(keyIsFree(0, VK_UP)) << "no key grabbed";
     tap(GetDlgItem(page, IDC_IMAGE_LEARNING_ON));
     EXPECT_TRUE(shown(page, IDC_IMAGE_LEARNING_OFF));
     EXPECT_EQ(0, settingsPageState.learning);
@@ -187,7 +188,7 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
             device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"button2", c.storedCode);
         }
         if (c.companion)
-            startCompanionStandIn();
+            startCompanion();
         HWND page = openSettings();
         ASSERT_NE(nullptr, page) << c.name;
         tap(GetDlgItem(page, IDC_IMAGE_BUTTON2));
@@ -204,6 +205,11 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         EXPECT_EQ(c.entry, HardwareKeyTable[1]) << c.name;
         EXPECT_EQ(c.remapped, settingsStore.remapped) << c.name;
         EXPECT_EQ(c.releases, device::journal(L"coredll")) << c.name;
+        UINT key = c.storedCode ? c.storedCode : 0xC2;
+        if (c.companion) {
+            EXPECT_EQ(c.answer == IDYES, keyIsFree(key >= 0x70 ? MOD_WIN : 0, key))
+                << c.name << ": the companion lets go of the key on Yes only";
+        }
         EXPECT_EQ(c.storedCode ? 1 : -1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped"))
             << c.name << ": nothing saved";
         tap(GetDlgItem(page, IDC_IMAGE_BUTTON1));
