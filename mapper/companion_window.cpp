@@ -10,6 +10,7 @@
 #include "mapper/held_keys.h"
 #include "mapper/journal.h"
 #include "mapper/key_output.h"
+#include "mapper/key_watch.h"
 #include "mapper/mapper_config.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct CompanionState {
     bool recordingArmed;
     GestureTracker tracker;
     UINT trackedKey;
+    unsigned trackedReleases;  // the key's release count when its latest press began
     FrontWindow trackedFront;  // the window the tracked gesture happens in front of
 };
 CompanionState companion;
@@ -64,9 +66,11 @@ void reload()
                " application profiles, hold delay " + std::to_string(companion.config.holdMs) + " ms");
 }
 
+// The line shows what could be read when the message came, and is written once the message
+// is acted on, so that whoever reads it knows the companion is ready.
 void onAnnouncement(UINT message)
 {
-    journalLine(messageName(message) + announcementSnapshot());
+    std::string line = messageName(message) + announcementSnapshot();
     switch (message) {
     case kConfigClosed:
     case kConfigReload:
@@ -82,6 +86,7 @@ void onAnnouncement(UINT message)
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
     }
+    journalLine(line);
 }
 
 std::string profileName(const AppProfile* app, int matches)
@@ -121,13 +126,16 @@ void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT 
 
 void onTrackedGesture(const GestureFired& fired)
 {
+    if (fired.fired && diagnosticsOn)
+        diagnostic("gesture " + std::to_string(fired.gesture) + " at " + std::to_string(GetTickCount()));
     if (fired.fired)
         performGesture(fired.button, fired.gesture, companion.trackedFront, companion.trackedKey);
 }
 
 void onGestureTimer()
 {
-    bool keyDown = (GetAsyncKeyState(static_cast<int>(companion.trackedKey)) & 0x8000) != 0;
+    // Let go of and pressed again since its press began: up, as far as that press goes.
+    bool keyDown = keyIsDown(companion.trackedKey) && keyReleases(companion.trackedKey) == companion.trackedReleases;
     onTrackedGesture(onTick(companion.tracker, GetTickCount(), keyDown, companion.config.holdMs));
     if (!isTracking(companion.tracker))
         KillTimer(companion.window, kGestureTimer);
@@ -142,6 +150,11 @@ void onRecordingSignal()
 
 void onHotKey(UINT key)
 {
+    if (diagnosticsOn) {
+        char line[48];
+        std::snprintf(line, sizeof line, "hot key 0x%02X at %lu", key, GetTickCount());
+        diagnostic(line);
+    }
     if (companion.recordingArmed && key == signalKey(companion.config)) {
         onRecordingSignal();
         return;
@@ -150,8 +163,17 @@ void onHotKey(UINT key)
     if (button < 0)
         return;
     if (isTracking(companion.tracker) && companion.tracker.button == button) {
-        onTrackedGesture(onButtonDown(companion.tracker, button, GetTickCount(), false, false));
-        return;
+        // A new press of the tracked button: what the last poll did not see yet (the key let
+        // go of) is taken in first; the key repeating changes nothing.
+        unsigned releases = keyReleases(key);
+        if (releases != companion.trackedReleases) {
+            onTrackedGesture(onTick(companion.tracker, GetTickCount(), false, companion.config.holdMs));
+            companion.trackedReleases = releases;
+        }
+        if (isTracking(companion.tracker)) {
+            onTrackedGesture(onButtonDown(companion.tracker, button, GetTickCount(), false, false));
+            return;
+        }
     }
     FrontWindow front = readFrontWindow();
     int matches = 0;
@@ -173,6 +195,7 @@ void onHotKey(UINT key)
     GestureFired ended = onButtonDown(companion.tracker, button, GetTickCount(), assigned[kDoubleClick], assigned[kHold]);
     onTrackedGesture(ended);
     companion.trackedKey = key;
+    companion.trackedReleases = keyReleases(key);
     companion.trackedFront = front;
     SetTimer(companion.window, kGestureTimer, kGesturePollMs, nullptr);
 }
@@ -202,6 +225,7 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     case WM_DESTROY:
         releaseAllKeys(window);
+        stopKeyWatch();
         PostQuitMessage(0);
         return 0;
     }
@@ -222,7 +246,10 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     // A hidden top-level window: the companion has no user interface of its own.
     companion.window =
         CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    if (companion.window)
+    if (companion.window) {
+        if (!startKeyWatch())
+            diagnostic("no keyboard hook: a held button cannot be followed");
         reload();
+    }
     return companion.window;
 }

@@ -34,7 +34,8 @@ GestureFired onButtonDown(GestureTracker& tracker, int button, unsigned now, boo
             return fire(tracker, kDoubleClick, true);
         return none();  // the key repeating while it is held
     }
-    if (tracker.phase == GestureTracker::WaitingSecond)
+    // Another button interrupts: what was begun is a press, unless it already fired.
+    if (tracker.phase == GestureTracker::WaitingSecond || tracker.phase == GestureTracker::Down)
         ended = fire(tracker, kPress, false);
     tracker = GestureTracker{GestureTracker::Down, button, now, 0, doubleAssigned, holdAssigned};
     return ended;

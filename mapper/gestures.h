@@ -25,8 +25,8 @@ struct GestureFired {
     Gesture gesture;
 };
 
-// A key-down of button. A tracked gesture of another button ends first: a first press that
-// was waiting for a second one is a press, fired here; one still held is dropped unfired.
+// A key-down of button. A tracked gesture of another button ends first: unless it fired
+// already, it is a press, fired here.
 GestureFired onButtonDown(GestureTracker& tracker, int button, unsigned now, bool doubleAssigned, bool holdAssigned);
 
 // Called while the tracker is not Idle, with whether the tracked key is down now.
