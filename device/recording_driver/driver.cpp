@@ -28,10 +28,17 @@ void startRecorder()
     }
 }
 
-// The recorded key events, once the recorder has written them (within 3 s), else none.
+// The recorded key events, once the recorder has written them (within 3 s); none without a
+// recorder.
 std::string stopRecorder()
 {
-    HANDLE stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"quillRecorderStop");
+    // A recorder started a moment ago may not have made its event yet.
+    HANDLE stop = nullptr;
+    for (int step = 0; step < 100 && !stop; ++step) {
+        stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"quillRecorderStop");
+        if (!stop)
+            Sleep(10);
+    }
     if (!stop)
         return "";
     SetEvent(stop);

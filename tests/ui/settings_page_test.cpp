@@ -13,8 +13,10 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "res/resource.h"
+#include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
+#include "tests/ui/buttons_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/settings_page.h"
 
@@ -49,6 +51,15 @@ protected:
     static std::wstring code(HWND page) { return windowText(GetDlgItem(page, IDC_TEXT_CODE)); }
     static bool shown(HWND page, int id) { return IsWindowVisible(GetDlgItem(page, id)) != FALSE; }
 };
+
+// The companion's journal lines for gestures it performed.
+std::size_t gestureLines()
+{
+    std::size_t count = 0;
+    for (const std::string& event : device::journalEvents(L"quillWarp"))
+        count += event == "GESTURE";
+    return count;
+}
 
 // The journal lines of one pass of UnregisterFunc1 over every learnable key.
 std::vector<std::string> grabPass()
@@ -157,6 +168,8 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
             device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped", 1);
             device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"button2", c.storedCode);
         }
+        // Button 2's press does something the companion only journals.
+        buttons_driver::writeProfile(L"default", profile_bytes::make('0', {"", "", "", "A7"}));
         if (c.companion)
             startCompanion();
         HWND page = openSettings();
@@ -176,6 +189,12 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         EXPECT_EQ(c.remapped, settingsStore.remapped) << c.name;
         EXPECT_EQ(c.releases, device::journal(L"coredll")) << c.name;
         UINT key = c.storedCode ? c.storedCode : 0xC2;
+        if (c.companion && key != VK_RETURN) {
+            // Pressed now, the button does its action only while it is still mapped.
+            device::pressDeviceKey(static_cast<WORD>(key));
+            bool performed = device::waitUntil([] { return gestureLines() > 0; }, c.answer == IDYES ? 500 : 5000);
+            EXPECT_EQ(c.answer != IDYES, performed) << c.name << ": the remap ends at once on Yes only";
+        }
         if (c.companion) {
             EXPECT_EQ(c.answer == IDYES, device::keyIsFree(key >= 0x70 ? MOD_WIN : 0, key))
                 << c.name << ": the companion lets go of the key on Yes only";
