@@ -2,6 +2,7 @@
 // own in front, profile files and settings where quillWend writes them, and what arrives
 // at the window and in the companion's journal.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -167,7 +168,6 @@ TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
 TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
 {
     const std::string macro = "quillWend macro\r\ndown 0x41 0\r\nup 0x41 20\r\ndown 0x42 20\r\nup 0x42 20\r\n";
-    writeProfileFolderFile(L"qwShortcuts.txt", "New\xA7" "Ctrl+Shift+N\r\nBad\xA7" "Ctrl+Hyper\r\n");
     writeProfileFolderFile(L"Walk.mac", macro);
     writeProfileFolderFile(L"Huge.mac", "quillWend macro\r\n" + std::string(1 << 20, '#'));
     writeProfileFolderFile(L"Broken.mac", "quillWend macro\r\ndown 0x41 0\r\nsideways 0x41 0\r\n");
@@ -191,9 +191,17 @@ TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
         {"R1", {}, "not done: no recording armed"},
         {"S9", {VK_RETURN}, "sent key S9 <Enter>"},
     };
+    writeProfile(L"default", profile(0, {{0, "MTNew"}, {3, "A1"}}));
     ASSERT_TRUE(runCompanion());
     device::KeyTarget target;
-    std::size_t lineCount = 0;
+    device::pressDeviceKey(kButton2);
+    EXPECT_EQ("button=2 gesture=press profile=default slot=\"A1\" result=not done: no Today screen",
+              waitForGestures(1).back());
+    device::pressDeviceKey(kButton1);
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"MTNew\" result=not done: no shortcut list",
+              waitForGestures(2).back());
+    writeProfileFolderFile(L"qwShortcuts.txt", "New\xA7" "Ctrl+Shift+N\r\nBad\xA7" "Ctrl+Hyper\r\n");
+    std::size_t lineCount = 2;
     for (const auto& c : cases) {
         writeProfile(L"default", profile(0, {{0, c.slot}}));
         ASSERT_TRUE(reloadCompanion()) << c.slot;
@@ -214,27 +222,36 @@ TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
 
 TEST_F(CompanionTest, ProgramsDocumentsAndApplicationsComeToTheFront)
 {
+    wchar_t startMenu[MAX_PATH] = L"";
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, startMenu, CSIDL_STARTMENU, FALSE));
+    char notesLink[MAX_PATH * 2] = "";
+    WideCharToMultiByte(CP_ACP, 0, (std::wstring(startMenu) + L"\\Programs\\Notes.lnk").c_str(), -1, notesLink,
+                        sizeof notesLink, nullptr, nullptr);
+    writeProfile(L"default", profile(0, {{0, "Notes"}, {3, "M2"}, {6, "M3"}, {12, std::string("DC") + notesLink}}));
     ASSERT_TRUE(runCompanion());
     device::KeyTarget target;
-    writeProfile(L"default", profile(0, {{0, "Notes"}, {3, "M3"}, {6, "A1"}}));
-    ASSERT_TRUE(reloadCompanion());
+    auto notesInFront = [] {
+        HWND notes = FindWindowW(L"NotesCls", L"Notes");
+        return notes && GetForegroundWindow() == notes;
+    };
     device::pressDeviceKey(kButton1);
-    ASSERT_TRUE(device::waitUntil([] { return !device::journalEvents(L"demoApp").empty(); }, 10000));
-    EXPECT_EQ(0u, device::journal(L"demoApp")[0].find("start class=NotesCls")) << device::journal(L"demoApp")[0];
-    HWND notes = nullptr;
-    ASSERT_TRUE(device::waitUntil([&] { return (notes = FindWindowW(L"NotesCls", L"Notes")) && GetForegroundWindow() == notes; }, 10000));
-
+    ASSERT_TRUE(device::waitUntil(notesInFront, 10000)) << "started from the Start menu";
+    target.bringToFront();
     device::pressDeviceKey(kButton2);
-    EXPECT_TRUE(device::waitUntil([] { return !FindWindowW(L"NotesCls", L"Notes"); }, 5000)) << "closed by M3";
-    std::vector<std::string> lines = waitForGestures(2);
-    ASSERT_EQ(2u, lines.size());
-    EXPECT_EQ("button=1 gesture=press profile=default slot=\"Notes\" result=started program \"Notes\"", lines[0]);
-    EXPECT_EQ("button=2 gesture=press profile=default slot=\"M3\" result=closed \"Notes\"", lines[1]);
-
+    EXPECT_TRUE(device::waitUntil(notesInFront, 5000)) << "the application switch brings it back";
     device::pressDeviceKey(kButton3);
-    lines = waitForGestures(3);
-    ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ("button=3 gesture=press profile=default slot=\"A1\" result=not done: no Today screen", lines[2]);
+    EXPECT_TRUE(device::waitUntil([] { return !FindWindowW(L"NotesCls", L"Notes"); }, 5000)) << "closed";
+    device::pressDeviceKey(0xC5);
+    EXPECT_TRUE(device::waitUntil(notesInFront, 10000)) << "its shortcut opened as a document";
+
+    std::vector<std::string> lines = waitForGestures(4);
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"Notes\" result=started program \"Notes\"", lines[0]);
+    EXPECT_EQ("button=2 gesture=press profile=default slot=\"M2\" result=\"Notes\" to the front", lines[1]);
+    EXPECT_EQ("button=3 gesture=press profile=default slot=\"M3\" result=closed \"Notes\"", lines[2]);
+    EXPECT_EQ("button=5 gesture=press profile=default slot=\"DC" + std::string(notesLink) +
+                  "\" result=opened document \"" + notesLink + "\"",
+              lines[3]);
 }
 
 TEST_F(CompanionTest, ForeignProfileFilesAreSkippedAndTwoMatchesAreSaid)
