@@ -24,9 +24,13 @@ int writeLog(const char* message)
 {
     if (!logSwitch && message[0] != '*')
         return 0;
+    return appendLogLine(L"quillWEND.log", message);
+}
 
+int appendLogLine(const wchar_t* fileName, const char* message)
+{
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {InstallFolder, L"\\quillWEND.log"}))
+    if (!joinPath(path, kPathCapacity, {InstallFolder, L"\\", fileName}))
         return 0;
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

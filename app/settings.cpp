@@ -12,6 +12,8 @@ DWORD HardwareKeyTable[kHardwareKeyCount] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0x26,
 
 namespace {
 
+const DWORD kDeviceKeyCodes[kHardwareKeyCount] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0x26, 0x28, 0x25, 0x27, 0x0D};
+
 const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
 const wchar_t kInstallerKey[] = L"Software\\Apps\\lorvaTECH quillWEND";
 const wchar_t kSyncKey[] = L"Software\\Microsoft\\Windows CE Services";
@@ -33,6 +35,18 @@ void readDword(HKEY key, const wchar_t* name, void* field)
     DWORD size = sizeof value;
     if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS)
         std::memcpy(field, &value, sizeof value);
+}
+
+// The button codes only count once one was learned or unmapped: stale ones stay unread.
+void readSettingValues(HKEY key)
+{
+    readDword(key, L"delay", &settingsStore.delay);
+    readDword(key, L"lang", &settingsStore.lang);
+    readDword(key, L"remapped", &settingsStore.remapped);
+    if (settingsStore.remapped != 0) {
+        for (int i = 0; i < kLearnableKeyCount; ++i)
+            readDword(key, kButtonValues[i], &HardwareKeyTable[i]);
+    }
 }
 
 void writeDword(HKEY key, const wchar_t* name, DWORD value)
@@ -72,20 +86,31 @@ void resolveFolders()
         wcscpy(DocumentsFolder, L"\\My Documents");
 }
 
+void resetSettings()
+{
+    settingsStore = SettingsStore{};
+    std::memcpy(HardwareKeyTable, kDeviceKeyCodes, sizeof HardwareKeyTable);
+}
+
 LONG loadSettings()
 {
     HKEY key = nullptr;
     LONG status = openSettingsKey(&key);
     if (status != ERROR_SUCCESS)
         return status;
-    readDword(key, L"delay", &settingsStore.delay);
-    readDword(key, L"lang", &settingsStore.lang);
-    readDword(key, L"remapped", &settingsStore.remapped);
-    if (settingsStore.remapped != 0) {
-        for (int i = 0; i < kLearnableKeyCount; ++i)
-            readDword(key, kButtonValues[i], &HardwareKeyTable[i]);
-    }
+    readSettingValues(key);
     return RegCloseKey(key);
+}
+
+LONG readSettings()
+{
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    readSettingValues(key);
+    RegCloseKey(key);
+    return ERROR_SUCCESS;
 }
 
 void saveSettings()

@@ -27,5 +27,11 @@ constexpr int kLearnableKeyCount = 5;
 extern DWORD HardwareKeyTable[kHardwareKeyCount];
 
 void resolveFolders();
+// The settings and button codes as they are before anything is loaded; the companion mapper
+// starts every reload from here, so a value removed from the registry is not remembered.
+void resetSettings();
 LONG loadSettings();
+// The same reads for a reader that only looks (the companion mapper): the key is opened for
+// reading and never created. Returns the registry status of the open.
+LONG readSettings();
 void saveSettings();

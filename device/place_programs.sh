@@ -8,10 +8,11 @@ c="$2/drive_c"
 
 placements=(
   "quillWend.exe:Program Files/quillWEND"
-  "device/quillWarp.exe:Program Files/quillWEND"
+  "quillWarp.exe:Program Files/quillWEND"
   "device/coredll.dll:windows/system32"
   "device/quillDriver.dll:windows/system32"
   "device/touchpdd.dll:windows/system32"
+  "device/quillRecorder.exe:windows"
   "device/peghelp.exe:windows"
   "help/quillWend.htm:windows"
   "help/quillWend_de.htm:windows"

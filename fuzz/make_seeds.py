@@ -61,6 +61,14 @@ def main():
         for i, slot in enumerate([b"A7", b"MCWalk.mac", b"MTPaste all", b"DC\\My Documents\\list.pwi", b"Calculator",
                                   b"", b"S9", b"Z9", b"DCnoslash"]):
             write(os.path.join(out, "slot_codec"), "lang%d-%d" % (lang, i), bytes([lang]) + slot)
+    key_events = {
+        "sequence": b"Ctrl+Shift+N",
+        "chords": b"Alt+F4 ctrl+c 0x5B",
+        "macro": b"quillWend macro\r\ndown 0x41 0\r\nup 0x41 85\r\n# note\r\ndown 0x10 5\r\n",
+        "entry": b"\x03NewNew\xa7Ctrl+N\r\nOld\xa7F5",
+    }
+    for name, data in key_events.items():
+        write(os.path.join(out, "key_events"), name, data)
     for i, name in enumerate([b"Demo", b"a.b", b"Walk.MAC", b"  padded  ", b"..\\up", b"q" * 99, b"x.y.z"]):
         write(os.path.join(out, "macro_names"), "name%d" % i, name)
 

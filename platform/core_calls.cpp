@@ -21,6 +21,13 @@ FARPROC getProcAddressW(HMODULE module, const wchar_t* name)
 #endif
 }
 
+UINT handheldHotKeyModifiers(UINT code)
+{
+    if (code == 0x0D)
+        return MOD_KEYUP;
+    return code >= 0x70 ? MOD_WIN : 0;
+}
+
 UINT platformHotKeyModifiers(UINT handheldModifiers)
 {
 #ifdef UNDER_CE

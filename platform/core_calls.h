@@ -12,6 +12,11 @@ constexpr UINT MOD_KEYUP = 0x1000;
 // GetProcAddressW of the handheld: an export looked up by its wide name; null when absent.
 FARPROC getProcAddressW(HMODULE module, const wchar_t* name);
 
+// The handheld's modifiers for a hardware key held as a hot key: key-up for the pad's centre
+// (0x0D), the Windows key for the hardware buttons and function keys (0x70 and above), none
+// otherwise. quillWend and the companion mapper hold and release keys with the same ones.
+UINT handheldHotKeyModifiers(UINT code);
+
 // The modifiers to give RegisterHotKey for the handheld's modifiers: the desktop refuses
 // MOD_KEYUP, so it is dropped there.
 UINT platformHotKeyModifiers(UINT handheldModifiers);

@@ -1,7 +1,5 @@
-// The list is rebuilt only at start-up. The scan reads each profile file, one at a time (a
-// larger one of another program's making through a read-only mapping), and runs under a
-// fault guard: a file whose storage fails while it is read ends the scan, with the entries
-// made so far kept.
+// The list is rebuilt only at start-up, from the shared scan of the profile folder: a file
+// whose storage fails while it is read ends the scan, with the entries made so far kept.
 #include "profiles/app_profiles.h"
 
 #include <windows.h>
@@ -13,8 +11,8 @@
 #include "app/log.h"
 #include "app/paths.h"
 #include "app/settings.h"
-#include "profiles/fault_guard.h"
 #include "profiles/identity_capture.h"
+#include "profiles/profile_files.h"
 #include "profiles/profile_store.h"
 #include "profiles/record_scan.h"
 #include "profiles/text_convert.h"
@@ -22,15 +20,6 @@
 AppProfileList appProfileList;
 
 namespace {
-
-// What the scan holds open, where the caller can release it after a fault.
-struct ScanState {
-    HANDLE search;
-    HANDLE file;
-    HANDLE mapping;
-    const void* view;
-    int capacity;  // profile files counted in the first pass
-};
 
 void freeEntry(AppProfileEntry& entry)
 {
@@ -41,15 +30,6 @@ void freeEntry(AppProfileEntry& entry)
     entry = AppProfileEntry{};
 }
 
-bool isProfileFile(const WIN32_FIND_DATAW& found)
-{
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return false;
-    std::size_t length = std::wcslen(found.cFileName);
-    return length >= 4 && sameTextIgnoringCase(found.cFileName + length - 4, L".cfg") &&
-           !std::wcsstr(found.cFileName, L"default");
-}
-
 wchar_t* wideField(const char* text, int length)
 {
     wchar_t wide[kPathCapacity];
@@ -57,95 +37,31 @@ wchar_t* wideField(const char* text, int length)
     return copyWide(wide, count);
 }
 
-void releaseFile(ScanState* scan)
-{
-    if (scan->view)
-        UnmapViewOfFile(scan->view);
-    if (scan->mapping)
-        CloseHandle(scan->mapping);
-    if (scan->file != INVALID_HANDLE_VALUE)
-        CloseHandle(scan->file);
-    scan->view = nullptr;
-    scan->mapping = nullptr;
-    scan->file = INVALID_HANDLE_VALUE;
-}
+// Entries are added into room grown by doubling; capacity is the room there is.
+struct ListBuilder {
+    int capacity;
+};
 
-// Reads one profile file's record; true when it gave the fields.
-bool readRecord(ScanState* scan, const wchar_t* path, RecordFields* fields)
+// A file with a record becomes an entry. Runs inside the scan's guard: plain data only.
+void addEntry(void* context, const wchar_t* fileName, const unsigned char* bytes, std::size_t size)
 {
-    scan->file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-    LARGE_INTEGER size = {};
-    bool made = false;
-    if (scan->file != INVALID_HANDLE_VALUE && GetFileSizeEx(scan->file, &size) && size.QuadPart > 0 &&
-        size.QuadPart < kProfileCapacity) {
-        // A profile of the size this program writes is read in one call: mapping it costs
-        // more than reading it.
-        char bytes[kProfileCapacity];
-        DWORD got = 0;
-        if (ReadFile(scan->file, bytes, static_cast<DWORD>(size.QuadPart), &got, nullptr))
-            made = parseRecord(reinterpret_cast<const unsigned char*>(bytes), got, fields);
-    } else if (scan->file != INVALID_HANDLE_VALUE && size.QuadPart > 0) {
-        scan->mapping = CreateFileMappingW(scan->file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        if (scan->mapping)
-            scan->view = MapViewOfFile(scan->mapping, FILE_MAP_READ, 0, 0, 0);
-        if (scan->view)
-            made = parseRecord(static_cast<const unsigned char*>(scan->view), static_cast<std::size_t>(size.QuadPart),
-                               fields);
+    ListBuilder* builder = static_cast<ListBuilder*>(context);
+    RecordFields fields;
+    if (!parseRecord(bytes, size, &fields))
+        return;
+    if (appProfileList.count == builder->capacity) {
+        int grownCapacity = builder->capacity ? builder->capacity * 2 : 16;
+        void* grown = std::realloc(appProfileList.entries, static_cast<std::size_t>(grownCapacity) * sizeof(AppProfileEntry));
+        if (!grown)
+            return;
+        appProfileList.entries = static_cast<AppProfileEntry*>(grown);
+        builder->capacity = grownCapacity;
     }
-    releaseFile(scan);
-    return made;
-}
-
-void addEntry(const wchar_t* fileName, const RecordFields& fields)
-{
     AppProfileEntry& entry = appProfileList.entries[appProfileList.count++];
     entry.name = copyWide(fileName, static_cast<int>(std::wcslen(fileName)) - 4);
     entry.windowClass = wideField(fields.windowClass, fields.classLength);
-    if (fields.pathLength >= 0)
-        entry.modulePath = wideField(fields.modulePath, fields.pathLength);
+    entry.modulePath = fields.pathLength >= 0 ? wideField(fields.modulePath, fields.pathLength) : nullptr;
     entry.windowTitle = wideField(fields.windowTitle, fields.titleLength);
-}
-
-// Both passes over the folder; guarded, so it holds nothing that needs a destructor.
-void scanProfileFolder(void* context)
-{
-    ScanState* scan = static_cast<ScanState*>(context);
-    wchar_t pattern[kPathCapacity];
-    if (!joinPath(pattern, kPathCapacity, {DocumentsFolder, L"\\quillWend\\*"}))
-        return;
-    WIN32_FIND_DATAW found;
-    for (int pass = 0; pass < 2; ++pass) {
-        scan->search = FindFirstFileW(pattern, &found);
-        if (scan->search == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            if (!isProfileFile(found))
-                continue;
-            if (pass == 0) {
-                ++scan->capacity;
-                continue;
-            }
-            if (appProfileList.count >= scan->capacity)
-                break;
-            wchar_t path[kPathCapacity];
-            RecordFields fields;
-            if (joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", found.cFileName}) &&
-                readRecord(scan, path, &fields))
-                addEntry(found.cFileName, fields);
-        } while (FindNextFileW(scan->search, &found));
-        FindClose(scan->search);
-        scan->search = INVALID_HANDLE_VALUE;
-
-        if (pass == 0) {
-            if (scan->capacity == 0)
-                return;
-            appProfileList.entries =
-                static_cast<AppProfileEntry*>(std::calloc(static_cast<std::size_t>(scan->capacity), sizeof(AppProfileEntry)));
-            if (!appProfileList.entries)
-                return;
-        }
-    }
 }
 
 // Asked for every Start-menu program when the Buttons page fills its App list: the attributes
@@ -160,13 +76,9 @@ bool profileFileExists(const wchar_t* path)
 int getAllConfig()
 {
     freeAppProfiles();
-    ScanState scan = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, nullptr, nullptr, 0};
-    if (!runGuarded(scanProfileFolder, &scan)) {
-        releaseFile(&scan);
-        if (scan.search != INVALID_HANDLE_VALUE)
-            FindClose(scan.search);
+    ListBuilder builder = {0};
+    if (!scanAppProfileFiles(addEntry, &builder))
         writeLog("** Exception: getAllConfig **");
-    }
     return appProfileList.count;
 }
 

@@ -19,8 +19,6 @@ const int kWaitSteps = 101;
 const int kTodaySteps = 20;
 const char kRecordMark = static_cast<char>(0xA7);
 
-enum class Launch { Started, TodayInFront, Nothing };
-
 HWND findTodayScreen()
 {
     return FindWindowW(L"DesktopExplorerWindow", L"Desktop");
@@ -64,6 +62,8 @@ bool ownWindow(HWND window)
     return processId == GetCurrentProcessId();
 }
 
+}  // namespace
+
 void readModulePath(HWND window, wchar_t* path)
 {
     path[0] = L'\0';
@@ -77,6 +77,8 @@ void readModulePath(HWND window, wchar_t* path)
         path[0] = L'\0';
     CloseHandle(process);
 }
+
+namespace {
 
 void bringBack(HWND noted)
 {
@@ -144,8 +146,13 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
 
 int launchShortcut(const wchar_t* appName)
 {
+    return launchProgram(appName) == Launch::TodayInFront ? 0 : 1;
+}
+
+Launch launchProgram(const wchar_t* appName)
+{
     HWND today = nullptr;
-    return launchByName(appName, &today) == Launch::TodayInFront ? 0 : 1;
+    return launchByName(appName, &today);
 }
 
 void findFile(const wchar_t* folder, const wchar_t* fileName, wchar_t* result)

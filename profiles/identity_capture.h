@@ -2,6 +2,8 @@
 // comes to the front is read and closed again, and the identity record goes into the
 // application profile. Also the launch by Start-menu name that macro recording uses.
 #pragma once
+#include <windows.h>
+
 #include "app/paths.h"
 
 // The record is 8-bit text: 0xA7 0xA7, class, 0xA7, module path, 0xA7, title.
@@ -23,6 +25,16 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured);
 // or "Heute" brings the Today screen to the front. 0 when the Today screen was brought
 // forward, 1 otherwise.
 int launchShortcut(const wchar_t* appName);
+
+enum class Launch { Started, TodayInFront, Nothing };
+
+// The same launch, telling whether a shortcut was started, the Today screen brought to the
+// front, or nothing found (or the shell refused the shortcut).
+Launch launchProgram(const wchar_t* appName);
+
+// The executable path of the process owning window (room for kPathCapacity characters);
+// empty when it cannot be had.
+void readModulePath(HWND window, wchar_t* path);
 
 // Searches folder and its sub-folders for fileName (case ignored); the match found last is
 // written to result (room for kPathCapacity characters), which is left alone without one.

@@ -34,6 +34,9 @@ headless=$display_pid
 pids+=($!)
 
 cd "$prefix/drive_c"
+# A sample shortcut list for the picker and the companion, unless the user has one.
+mkdir -p "My Documents/quillWend"
+[ -f "My Documents/quillWend/qwShortcuts.txt" ] || cp "$root/device/qwShortcuts.txt" "My Documents/quillWend/"
 # A run device made before the demo applications existed gets their shortcuts too.
 wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
 # The Today screen runs on every handheld, behind whatever the user starts.

@@ -21,8 +21,6 @@ namespace {
 
 constexpr UINT kFirstLearnableKey = 0x20;
 constexpr UINT kLastLearnableKey = 0xCF;
-constexpr UINT kEnterKey = 0x0D;
-constexpr UINT kFirstWinModifiedKey = 0x70;  // the hardware buttons and function keys
 constexpr int kDelayMaximum = 1700;
 const wchar_t* const kLanguages[] = {L"English", L"Deutsch", L"Español"};
 
@@ -173,11 +171,7 @@ void onDestroy(HWND page)
 
 void setHotKey(UnregisterFunc release, UINT code, HWND window, bool registerKey)
 {
-    UINT modifiers = 0;
-    if (code == kEnterKey)
-        modifiers = MOD_KEYUP;
-    else if (code >= kFirstWinModifiedKey)
-        modifiers = MOD_WIN;
+    UINT modifiers = handheldHotKeyModifiers(code);
     if (release)
         release(modifiers, code);
     if (registerKey)

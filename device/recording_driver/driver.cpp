@@ -1,6 +1,7 @@
 // Stand-in for the recording driver (built as quillDriver.dll and as touchpdd.dll). It is
 // loaded and freed around every call, so what it is recording is kept in a file of its own
-// between "startMacroRecording" and "endMacroRecording"; the end leaves the macro as
+// between "startMacroRecording" and "endMacroRecording", and the keys are followed by the
+// recorder program it starts; the end stops the recorder and leaves its key events as
 // "NAME.mac" ("newMacro.mac" without a name) beside the target it was given.
 #include <windows.h>
 
@@ -11,6 +12,51 @@
 namespace {
 
 const wchar_t kState[] = L"C:\\journal\\" DRIVER_JOURNAL L".state.txt";
+const wchar_t kKeys[] = L"C:\\journal\\" DRIVER_JOURNAL L".keys.txt";
+const wchar_t kRecorder[] = L"C:\\windows\\quillRecorder.exe";
+
+void startRecorder()
+{
+    DeleteFileW(kKeys);
+    std::wstring commandLine = std::wstring(L"\"") + kRecorder + L"\" " + kKeys;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(kRecorder, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, L"C:\\", &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+// The recorded key events, once the recorder has written them (within 3 s); none without a
+// recorder.
+std::string stopRecorder()
+{
+    // A recorder started a moment ago may not have made its event yet.
+    HANDLE stop = nullptr;
+    for (int step = 0; step < 100 && !stop; ++step) {
+        stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"quillRecorderStop");
+        if (!stop)
+            Sleep(10);
+    }
+    if (!stop)
+        return "";
+    SetEvent(stop);
+    CloseHandle(stop);
+    for (int step = 0; step < 300; ++step) {
+        HANDLE file = CreateFileW(kKeys, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            char bytes[1 << 16];
+            DWORD got = 0;
+            ReadFile(file, bytes, sizeof bytes, &got, nullptr);
+            CloseHandle(file);
+            DeleteFileW(kKeys);
+            return std::string(bytes, got);
+        }
+        Sleep(10);
+    }
+    return "";
+}
 
 std::string narrow(const wchar_t* text)
 {
@@ -47,6 +93,7 @@ extern "C" __declspec(dllexport) void startMacroRecording(const wchar_t* targetP
 {
     appendJournal(DRIVER_JOURNAL, "startMacroRecording " + narrow(targetPath));
     writeAll(kState, targetPath, static_cast<DWORD>(wcslen(targetPath) * sizeof(wchar_t)));
+    startRecorder();
 }
 
 extern "C" __declspec(dllexport) void endMacroRecording(const char* macroName)
@@ -61,6 +108,6 @@ extern "C" __declspec(dllexport) void endMacroRecording(const char* macroName)
     if (macroName[0])
         MultiByteToWideChar(CP_ACP, 0, macroName, -1, name, MAX_PATH);
     std::wstring macro = folder + name + L".mac";
-    const char content[] = "recorded by the recording driver stand-in\r\n";
-    writeAll(macro.c_str(), content, sizeof content - 1);
+    std::string content = stopRecorder();
+    writeAll(macro.c_str(), content.data(), static_cast<DWORD>(content.size()));
 }

@@ -1,4 +1,4 @@
-// The companion link against the real quillWarp.exe stand-in on the device.
+// The companion link against the real quillWarp.exe on the device.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -38,7 +38,7 @@ protected:
                 ++quits;
         return quits;
     }
-    static void startCompanionStandIn()
+    static void startCompanion()
     {
         ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
         ASSERT_TRUE(device::waitUntil([] { return findCompanion() != nullptr; }, 5000));
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, ContainerCoversTheClientArea)
 
 TEST_F(MainWindowTest, CloseSavesOnceThenAnnouncesAndQuits)
 {
-    startCompanionStandIn();
+    startCompanion();
     appState.mainWindow = initInstance(GetModuleHandleW(nullptr));
     ASSERT_NE(nullptr, appState.mainWindow);
     settingsStore.delay = 1200;

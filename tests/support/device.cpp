@@ -218,14 +218,16 @@ void reset()
     EnumWindows(collectDemoApp, reinterpret_cast<LPARAM>(&demoApps));
     for (DWORD id : demoApps)
         endProcess(id);
-    // The help viewer stays open until its OK, whoever started it, and one just started may
-    // not have its window yet: it is found by its program's name.
+    // The help viewer stays open until its OK, the companion and the driver's key recorder
+    // until they are told to end, whoever started them, and one just started may not have
+    // its window yet: they are found by their programs' names.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot != INVALID_HANDLE_VALUE) {
         PROCESSENTRY32W entry = {};
         entry.dwSize = sizeof entry;
         for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-            if (_wcsicmp(entry.szExeFile, L"peghelp.exe") == 0)
+            if (_wcsicmp(entry.szExeFile, L"peghelp.exe") == 0 || _wcsicmp(entry.szExeFile, L"quillWarp.exe") == 0 ||
+                _wcsicmp(entry.szExeFile, L"quillRecorder.exe") == 0)
                 endProcess(entry.th32ProcessID);
         CloseHandle(snapshot);
     }

@@ -70,7 +70,7 @@ bool waitUntil(Condition condition, DWORD timeoutMs)
 // Exit code of a process once it ended within the time, or STILL_ACTIVE.
 DWORD waitForExit(HANDLE process, DWORD timeoutMs);
 
-// The process owning the companion stand-in's window, 0 when none runs.
+// The process owning the companion's window, 0 when none runs.
 DWORD companionProcessId();
 
 }  // namespace device

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "res/resource.h"
+#include "tests/support/device_keys.h"
 #include "ui/picker.h"
 
 namespace picker_driver {
@@ -46,19 +47,6 @@ HWND findWindow(HWND owner, const wchar_t* className, DWORD timeoutMs)
         },
         timeoutMs);
     return search.found;
-}
-
-void sendKeys(std::initializer_list<std::pair<WORD, DWORD>> keys)
-{
-    std::vector<INPUT> inputs;
-    for (const auto& key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key.first;
-        input.ki.dwFlags = key.second;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 POINT itemCentre(HWND picker, int index)
@@ -210,7 +198,7 @@ std::wstring answerBox(HWND owner, int button)
 
 void pressButton4()
 {
-    sendKeys({{VK_LWIN, 0}, {0xC4, 0}, {0xC4, KEYEVENTF_KEYUP}, {VK_LWIN, KEYEVENTF_KEYUP}});
+    device::pressDeviceKey(0xC4);
 }
 
 }  // namespace picker_driver

@@ -1,5 +1,5 @@
 // The macro and shortcut picker as the Buttons page opens it, and macro recording with the
-// companion stand-in delivering hardware button 4 and the driver stand-in recording.
+// companion delivering hardware button 4 and the driver stand-in recording.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
 #include "tests/support/fake_device_calls.h"
 #include "tests/ui/buttons_driver.h"
 #include "tests/ui/picker_driver.h"
@@ -299,6 +300,43 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
         EXPECT_EQ(c.app ? 1 : 0, starts()) << "the application started to record in";
         DeleteFileW(L"C:\\journal\\quillWarp.txt");
     }
+}
+
+TEST_F(PickerTest, AMacroRecordedThroughThePickerIsReplayedByAButton)
+{
+    HWND page = openWithMacroChosen();
+    ASSERT_NE(nullptr, page);
+    PickerScript script([](HWND picker) {
+        press(picker, IDC_BUTTON_RECORD);
+        answerBox(picker, IDOK);
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+        Sleep(100);  // the recorder is following the keys
+        for (WORD key : {WORD('Q'), WORD('W')})
+            device::holdDeviceKey(key, 60);
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
+        std::vector<std::wstring> listed = items(picker);
+        for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+            if (listed[i] == L"newMacro")
+                tapItem(picker, i);
+        press(picker, IDOK);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    ASSERT_EQ(L"{Macro} newMacro", gestureText(page, 0));
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    ASSERT_TRUE(device::waitUntil(
+        [] {
+            std::vector<std::string> events = device::journalEvents(L"quillWarp");
+            return std::count(events.begin(), events.end(), "CONFIG_CLOSED") == 1;
+        },
+        5000));
+
+    device::KeyTarget target;
+    device::pressDeviceKey(0xC1);
+    device::waitUntil([&] { return target.keyDowns().size() >= 2; }, 3000);
+    EXPECT_EQ((std::vector<UINT>{'Q', 'W'}), target.keyDowns()) << device::readFile(kTarget);
 }
 
 TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)

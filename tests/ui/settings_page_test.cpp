@@ -13,7 +13,10 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "res/resource.h"
+#include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
+#include "tests/ui/buttons_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/settings_page.h"
 
@@ -33,7 +36,7 @@ protected:
         device::reset();
     }
 
-    static void startCompanionStandIn()
+    static void startCompanion()
     {
         ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
         ASSERT_TRUE(device::waitUntil([] { return findCompanion() != nullptr; }, 5000));
@@ -49,6 +52,15 @@ protected:
     static bool shown(HWND page, int id) { return IsWindowVisible(GetDlgItem(page, id)) != FALSE; }
 };
 
+// The companion's journal lines for gestures it performed.
+std::size_t gestureLines()
+{
+    std::size_t count = 0;
+    for (const std::string& event : device::journalEvents(L"quillWarp"))
+        count += event == "GESTURE";
+    return count;
+}
+
 // The journal lines of one pass of UnregisterFunc1 over every learnable key.
 std::vector<std::string> grabPass()
 {
@@ -61,41 +73,10 @@ std::vector<std::string> grabPass()
     return lines;
 }
 
-// A press of a device button: the key goes down and up, with the Win modifier held for the
-// hardware buttons, which the handheld sends that way.
-void pressDeviceKey(WORD key, bool withWin)
-{
-    std::vector<INPUT> inputs;
-    auto add = [&inputs](WORD vk, DWORD flags) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = flags;
-        inputs.push_back(input);
-    };
-    if (withWin)
-        add(VK_LWIN, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (withWin)
-        add(VK_LWIN, KEYEVENTF_KEYUP);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// Whether another window could take this key as a hot key now (it cannot while the page holds it).
-bool keyIsFree(UINT modifiers, UINT key)
-{
-    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    bool free = RegisterHotKey(probe, 1, modifiers, key) != FALSE;
-    if (free)
-        UnregisterHotKey(probe, 1);
-    DestroyWindow(probe);
-    return free;
-}
 
 TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnds)
 {
-    startCompanionStandIn();
+    startCompanion();
     HWND page = openSettings();
     ASSERT_NE(nullptr, page);
     EXPECT_EQ(L"0xC1", code(page));
@@ -107,15 +88,15 @@ TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnd
     EXPECT_FALSE(shown(page, IDC_IMAGE_LEARNING_OFF));
     EXPECT_EQ(1, settingsPageState.learning);
     EXPECT_EQ(grabPass(), device::journal(L"coredll")) << "each key taken away before it is registered";
-    EXPECT_FALSE(keyIsFree(0, VK_UP)) << "held by the page";
-    EXPECT_FALSE(keyIsFree(MOD_WIN, 0xC3)) << "held by the page";
-    EXPECT_TRUE(keyIsFree(0, 0xC3)) << "hardware buttons are held with the Win modifier only";
+    EXPECT_FALSE(device::keyIsFree(0, VK_UP)) << "held by the page";
+    EXPECT_FALSE(device::keyIsFree(MOD_WIN, 0xC3)) << "held by the page";
+    EXPECT_TRUE(device::keyIsFree(0, 0xC3)) << "hardware buttons are held with the Win modifier only";
 
     // The pad's up key is learned for button 5, then a hardware button press overwrites it.
-    pressDeviceKey(VK_UP, false);
+    device::pressDeviceKey(VK_UP, false);
     ASSERT_TRUE(device::waitUntil([page] { return code(page) == L"0x26"; }, 5000)) << code(page);
     EXPECT_EQ(0x26u, HardwareKeyTable[4]);
-    pressDeviceKey(0xC3, true);
+    device::pressDeviceKey(0xC3, true);
     ASSERT_TRUE(device::waitUntil([page] { return code(page) == L"0xC3"; }, 5000)) << code(page);
     EXPECT_EQ(0xC3u, HardwareKeyTable[4]);
     EXPECT_EQ(1, settingsStore.remapped);
@@ -130,8 +111,7 @@ TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnd
     std::vector<std::string> release = grabPass();
     twoPasses.insert(twoPasses.end(), release.begin(), release.end());
     EXPECT_EQ(twoPasses, device::journal(L"coredll"));
-    EXPECT_TRUE(keyIsFree(0, VK_UP));
-    EXPECT_TRUE(keyIsFree(MOD_WIN, 0xC3));
+    EXPECT_TRUE(device::keyIsFree(0, VK_UP)) << "let go of by the page, and no profile gives the pad an action";
     EXPECT_EQ(0xC3, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"button5"));
     EXPECT_EQ(1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped"));
     ASSERT_TRUE(device::waitUntil([] { return device::journal(L"quillWarp").size() == 2; }, 5000));
@@ -139,18 +119,20 @@ TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnd
     EXPECT_EQ(0u, announced.find("CONFIG_RELOAD lang=0 delay=0 disabled=0 remapped=1 button1=193 button2=194 "
                                  "button3=195 button4=196 button5=195"))
         << "saved before it was announced: " << announced;
+    EXPECT_TRUE(device::waitUntil([] { return !device::keyIsFree(MOD_WIN, 0xC3); }, 5000))
+        << "the companion holds the learned key again after its reload";
 }
 
 TEST_F(SettingsPageTest, WithoutCoredllLearningStillSwitchesSavesAndAnnounces)
 {
     device::hideFile(kCoredll);
-    startCompanionStandIn();
+    startCompanion();
     HWND page = openSettings();
     ASSERT_NE(nullptr, page);
     tap(GetDlgItem(page, IDC_IMAGE_LEARNING_OFF));
     EXPECT_TRUE(shown(page, IDC_IMAGE_LEARNING_ON));
     EXPECT_EQ(1, settingsPageState.learning);
-    EXPECT_TRUE(keyIsFree(MOD_WIN, 0xC3)) << "no key grabbed";
+    EXPECT_TRUE(device::keyIsFree(0, VK_UP)) << "no key grabbed";
     tap(GetDlgItem(page, IDC_IMAGE_LEARNING_ON));
     EXPECT_TRUE(shown(page, IDC_IMAGE_LEARNING_OFF));
     EXPECT_EQ(0, settingsPageState.learning);
@@ -186,8 +168,10 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
             device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped", 1);
             device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"button2", c.storedCode);
         }
+        // Button 2's press does something the companion only journals.
+        buttons_driver::writeProfile(L"default", profile_bytes::make('0', {"", "", "", "A7"}));
         if (c.companion)
-            startCompanionStandIn();
+            startCompanion();
         HWND page = openSettings();
         ASSERT_NE(nullptr, page) << c.name;
         tap(GetDlgItem(page, IDC_IMAGE_BUTTON2));
@@ -204,6 +188,17 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         EXPECT_EQ(c.entry, HardwareKeyTable[1]) << c.name;
         EXPECT_EQ(c.remapped, settingsStore.remapped) << c.name;
         EXPECT_EQ(c.releases, device::journal(L"coredll")) << c.name;
+        UINT key = c.storedCode ? c.storedCode : 0xC2;
+        if (c.companion && key != VK_RETURN) {
+            // Pressed now, the button does its action only while it is still mapped.
+            device::pressDeviceKey(static_cast<WORD>(key));
+            bool performed = device::waitUntil([] { return gestureLines() > 0; }, c.answer == IDYES ? 500 : 5000);
+            EXPECT_EQ(c.answer != IDYES, performed) << c.name << ": the remap ends at once on Yes only";
+        }
+        if (c.companion) {
+            EXPECT_EQ(c.answer == IDYES, device::keyIsFree(key >= 0x70 ? MOD_WIN : 0, key))
+                << c.name << ": the companion lets go of the key on Yes only";
+        }
         EXPECT_EQ(c.storedCode ? 1 : -1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"remapped"))
             << c.name << ": nothing saved";
         tap(GetDlgItem(page, IDC_IMAGE_BUTTON1));

@@ -1,0 +1,15 @@
+// The companion's hidden window "quillWARPCls"/"quillWend": quillWend's private messages,
+// the held keys' WM_HOTKEY, and the timers that follow a gesture and replay a macro.
+#pragma once
+#include <windows.h>
+
+struct CompanionOptions {
+    bool dryRun;  // journal every gesture, perform nothing ("/dryrun" on the command line)
+};
+
+// Creates the window and reads settings and profiles; null when the window cannot be made.
+HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options);
+
+// Registered message the device's UnregisterFunc1 sends the companion: wParam the handheld's
+// modifiers, lParam the key it takes away.
+const wchar_t* const kReleaseKeyMessageName = L"quillDeviceUnregisterFunc1";

@@ -1,0 +1,337 @@
+// The companion mapper on the device: real key events from the test, a window of the test's
+// own in front, profile files and settings where quillWend writes them, and what arrives
+// at the window and in the companion's journal.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/companion.h"
+#include "app/settings.h"
+#include "mapper/gestures.h"
+#include "tests/mapper/companion_support.h"
+#include "tests/support/device.h"
+#include "tests/support/device_keys.h"
+
+using namespace companion_support;
+
+namespace {
+
+constexpr WORD kButton1 = 0xC1;
+constexpr WORD kButton2 = 0xC2;
+constexpr WORD kButton3 = 0xC3;
+
+class CompanionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device::reset();
+        resolveFolders();
+    }
+    void TearDown() override { device::reset(); }
+
+    // The key-downs that reached the target once count of them came; with count 0, those
+    // that came within 300 ms.
+    static std::vector<UINT> keysAt(device::KeyTarget& target, std::size_t count)
+    {
+        device::waitUntil([&] { return count && target.keyDowns().size() >= count; }, count ? 2000 : 300);
+        return target.keyDowns();
+    }
+};
+
+TEST_F(CompanionTest, PressDoubleClickAndHoldAtBothEndsOfTheHoldDelay)
+{
+    const struct {
+        DWORD delay;
+        DWORD holdMs;
+    } cases[] = {{0, 300}, {1700, 2000}};
+    for (const auto& c : cases) {
+        device::reset();
+        device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"delay", c.delay);
+        writeProfile(L"default", profile(0, {{0, "S1"}, {1, "S2"}, {2, "S5"}}));
+        ASSERT_TRUE(runCompanion()) << c.delay;
+        device::KeyTarget target;
+
+        device::holdDeviceKey(kButton1, c.holdMs - 150);
+        EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1)) << c.delay << ": let go before the delay is a press";
+        target.clear();
+        device::holdDeviceKey(kButton1, c.holdMs + 250);
+        EXPECT_EQ(std::vector<UINT>{VK_PRIOR}, keysAt(target, 1)) << c.delay << ": held past the delay";
+        target.clear();
+        device::doublePressDeviceKey(kButton1, 100);
+        EXPECT_EQ(std::vector<UINT>{VK_DOWN}, keysAt(target, 1)) << c.delay;
+        target.clear();
+        device::doublePressDeviceKey(kButton1, kDoubleClickMs + 250);
+        EXPECT_EQ((std::vector<UINT>{VK_UP, VK_UP}), keysAt(target, 2)) << c.delay << ": too far apart, two presses";
+
+        std::vector<std::string> lines = waitForGestures(5);
+        ASSERT_EQ(5u, lines.size()) << c.delay << ": one line, one action per gesture\n"
+                                    << ::testing::PrintToString(lines);
+        EXPECT_EQ("button=1 gesture=press profile=default slot=\"S1\" result=sent key S1 <Scroll up>", lines[0]);
+        EXPECT_EQ("button=1 gesture=hold profile=default slot=\"S5\" result=sent key S5 <Page up>", lines[1]);
+        EXPECT_EQ("button=1 gesture=double-click profile=default slot=\"S2\" result=sent key S2 <Scroll down>", lines[2]);
+        EXPECT_EQ(lines[0], lines[3]);
+        EXPECT_EQ(lines[0], lines[4]);
+    }
+}
+
+TEST_F(CompanionTest, PressWithoutADoubleClickIsPerformedAtOnce)
+{
+    writeProfile(L"default", profile(0, {{0, "S1"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    DWORD before = GetTickCount();
+    device::pressDeviceKey(kButton1);
+    EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1));
+    EXPECT_LT(GetTickCount() - before, 200u) << "no wait for a second press that could mean nothing";
+}
+
+TEST_F(CompanionTest, TheFrontWindowChoosesTheProfile)
+{
+    const struct {
+        const char* name;
+        std::string record;
+        int flags;
+        WORD button;
+        std::vector<UINT> keys;
+        std::string line;
+    } cases[] = {
+        {"own slot", keyTargetRecord(), 0, kButton3, {VK_UP}, "button=3 gesture=press profile=Target slot=\"S1\""},
+        {"empty slot falls back", keyTargetRecord(), 0, kButton2, {VK_RETURN},
+         "button=2 gesture=press profile=default slot=\"S9\""},
+        {"DisableDefault", keyTargetRecord(), 1, kButton2, {kButton2},
+         "button=2 gesture=press profile=Target slot=\"\" result=passed on: nothing assigned"},
+        {"class of another window", keyTargetRecord("OtherCls"), 0, kButton3, {kButton3},
+         "button=3 gesture=press profile=default slot=\"\" result=passed on: nothing assigned"},
+        {"class in another case, another title", "\xA7\xA7QUILLKEYTARGET\xA7\xA7Notes", 0, kButton3, {VK_UP},
+         "button=3 gesture=press profile=Target slot=\"S1\""},
+    };
+    writeProfile(L"default", profile(0, {{3, "S9"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    std::size_t lineCount = 0;
+    for (const auto& c : cases) {
+        writeProfile(L"Target", profile(c.flags, {{6, "S1"}}, c.record));
+        ASSERT_TRUE(reloadCompanion()) << c.name;
+        target.clear();
+        device::pressDeviceKey(c.button);
+        EXPECT_EQ(c.keys, keysAt(target, c.keys.size())) << c.name;
+        std::vector<std::string> lines = waitForGestures(++lineCount);
+        ASSERT_EQ(lineCount, lines.size()) << c.name;
+        EXPECT_EQ(0u, lines.back().find(c.line)) << c.name << ": " << lines.back();
+    }
+}
+
+TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
+{
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    // Nothing gives the pad an action: its keys are not even held.
+    EXPECT_TRUE(device::keyIsFree(0, VK_UP));
+
+    writeProfile(L"default", profile(0, {{15, "S2"}}));
+    ASSERT_TRUE(reloadCompanion());
+    EXPECT_FALSE(device::keyIsFree(0, VK_UP));
+    EXPECT_TRUE(device::keyIsFree(0, VK_DOWN)) << "a direction no profile uses stays free";
+    device::pressDeviceKey(VK_UP);
+    EXPECT_EQ(std::vector<UINT>{VK_DOWN}, keysAt(target, 1)) << "up remapped to scroll down";
+
+    // Used by an application only: in front of another window the key passes unchanged.
+    writeProfile(L"default", profile(0, {}));
+    writeProfile(L"Other", profile(0, {{15, "S2"}}, keyTargetRecord("OtherCls")));
+    ASSERT_TRUE(reloadCompanion());
+    target.clear();
+    device::pressDeviceKey(VK_UP);
+    EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1));
+
+    // DisableNavigation in the profile in force leaves the pad alone.
+    writeProfile(L"default", profile(2, {{15, "S2"}}));
+    DeleteFileW((std::wstring(kProfileFolder) + L"\\Other.cfg").c_str());
+    writeProfile(L"Target", profile(0, {{15, "S2"}}, keyTargetRecord()));
+    ASSERT_TRUE(reloadCompanion());
+    target.clear();
+    device::pressDeviceKey(VK_UP);
+    EXPECT_EQ(std::vector<UINT>{VK_DOWN}, keysAt(target, 1)) << "the application's own profile remaps it";
+    writeProfile(L"Target", profile(2, {{15, "S2"}}, keyTargetRecord()));
+    writeProfile(L"Other", profile(0, {{15, "S2"}}, keyTargetRecord("OtherCls")));
+    ASSERT_TRUE(reloadCompanion());
+    target.clear();
+    device::pressDeviceKey(VK_UP);
+    EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1));
+    std::vector<std::string> lines = waitForGestures(4);
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("button=up gesture=press profile=default slot=\"\" result=passed on: nothing assigned", lines[1]);
+    EXPECT_EQ("button=up gesture=press profile=Target slot=\"\" result=passed on: navigation left alone", lines[3]);
+}
+
+TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
+{
+    const std::string macro = "quillWend macro\r\ndown 0x41 0\r\nup 0x41 20\r\ndown 0x42 20\r\nup 0x42 20\r\n";
+    writeProfileFolderFile(L"Walk.mac", macro);
+    writeProfileFolderFile(L"Huge.mac", "quillWend macro\r\n" + std::string(1 << 20, '#'));
+    writeProfileFolderFile(L"Broken.mac", "quillWend macro\r\ndown 0x41 0\r\nsideways 0x41 0\r\n");
+    const struct {
+        std::string slot;
+        std::vector<UINT> keys;
+        std::string result;
+    } cases[] = {
+        {"MTNew", {VK_CONTROL, VK_SHIFT, 'N'}, "sent shortcut \"New\" Ctrl+Shift+N"},
+        {"MTBad", {}, "not done: unknown key name \"Hyper\" in shortcut \"Bad\""},
+        {"MTNone", {}, "not done: no shortcut \"None\" in the list"},
+        {"MCWalk.mac", {'A', 'B'}, "replaying macro \"Walk.mac\" (4 key events)"},
+        {"MCHuge.mac", {}, "not done: macro \"Huge.mac\" is larger than 65536 bytes"},
+        {"MCBroken.mac", {}, "not done: macro \"Broken.mac\" line 3 is not a key event"},
+        {"MCGone.mac", {}, "not done: macro \"Gone.mac\" missing"},
+        {"MC..\\Walk.mac", {}, "not done: macro name \"..\\Walk.mac\" is not a plain file name"},
+        {"DCC:\\My Documents\\gone.txt", {}, "not done: document \"C:\\My Documents\\gone.txt\" missing"},
+        {"Long Gone", {}, "not done: no program \"Long Gone\" in the Start menu"},
+        {"A7", {}, "performed A7 <Backlight>"},
+        {"00", {}, "nothing: 00 <Do nothing>"},
+        {"R1", {}, "not done: no recording armed"},
+        {"S9", {VK_RETURN}, "sent key S9 <Enter>"},
+    };
+    writeProfile(L"default", profile(0, {{0, "MTNew"}, {3, "A1"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    device::pressDeviceKey(kButton2);
+    EXPECT_EQ("button=2 gesture=press profile=default slot=\"A1\" result=not done: no Today screen",
+              waitForGestures(1).back());
+    device::pressDeviceKey(kButton1);
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"MTNew\" result=not done: no shortcut list",
+              waitForGestures(2).back());
+    writeProfileFolderFile(L"qwShortcuts.txt", "New\xA7" "Ctrl+Shift+N\r\nBad\xA7" "Ctrl+Hyper\r\n");
+    std::size_t lineCount = 2;
+    for (const auto& c : cases) {
+        writeProfile(L"default", profile(0, {{0, c.slot}}));
+        ASSERT_TRUE(reloadCompanion()) << c.slot;
+        target.clear();
+        device::pressDeviceKey(kButton1);
+        std::vector<std::string> lines = waitForGestures(++lineCount);
+        ASSERT_EQ(lineCount, lines.size()) << c.slot;
+        EXPECT_EQ("button=1 gesture=press profile=default slot=\"" + c.slot + "\" result=" + c.result, lines.back());
+        EXPECT_EQ(c.keys, keysAt(target, c.keys.size())) << c.slot;
+        for (const device::KeySeen& key : target.seen()) {
+            if (key.message == WM_KEYDOWN && key.key == 'N') {
+                EXPECT_TRUE(key.controlDown && key.shiftDown) << "N arrives with Ctrl and Shift held";
+            }
+        }
+    }
+    EXPECT_NE(0u, device::companionProcessId()) << "still running after every refusal";
+}
+
+TEST_F(CompanionTest, ProgramsDocumentsAndApplicationsComeToTheFront)
+{
+    wchar_t startMenu[MAX_PATH] = L"";
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, startMenu, CSIDL_STARTMENU, FALSE));
+    char notesLink[MAX_PATH * 2] = "";
+    WideCharToMultiByte(CP_ACP, 0, (std::wstring(startMenu) + L"\\Programs\\Notes.lnk").c_str(), -1, notesLink,
+                        sizeof notesLink, nullptr, nullptr);
+    writeProfile(L"default", profile(0, {{0, "Notes"}, {3, "M2"}, {6, "M3"}, {12, std::string("DC") + notesLink}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    auto notesInFront = [] {
+        HWND notes = FindWindowW(L"NotesCls", L"Notes");
+        return notes && GetForegroundWindow() == notes;
+    };
+    device::pressDeviceKey(kButton1);
+    ASSERT_TRUE(device::waitUntil(notesInFront, 10000)) << "started from the Start menu";
+    target.bringToFront();
+    device::pressDeviceKey(kButton2);
+    EXPECT_TRUE(device::waitUntil(notesInFront, 5000)) << "the application switch brings it back";
+    device::pressDeviceKey(kButton3);
+    EXPECT_TRUE(device::waitUntil([] { return !FindWindowW(L"NotesCls", L"Notes"); }, 5000)) << "closed";
+    device::pressDeviceKey(0xC5);
+    EXPECT_TRUE(device::waitUntil(notesInFront, 10000)) << "its shortcut opened as a document";
+
+    std::vector<std::string> lines = waitForGestures(4);
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"Notes\" result=started program \"Notes\"", lines[0]);
+    EXPECT_EQ("button=2 gesture=press profile=default slot=\"M2\" result=\"Notes\" to the front", lines[1]);
+    EXPECT_EQ("button=3 gesture=press profile=default slot=\"M3\" result=closed \"Notes\"", lines[2]);
+    EXPECT_EQ("button=5 gesture=press profile=default slot=\"DC" + std::string(notesLink) +
+                  "\" result=opened document \"" + notesLink + "\"",
+              lines[3]);
+}
+
+TEST_F(CompanionTest, ForeignProfileFilesAreSkippedAndTwoMatchesAreSaid)
+{
+    writeProfileFolderFile(L"short.cfg", "0");
+    writeProfileFolderFile(L"nonul.cfg", std::string(300, 'x'));
+    writeProfileFolderFile(L"huge.cfg", std::string(3000, '\0') + "\xA7\xA7quillKeyTarget\xA7\xA7");
+    writeProfileFolderFile(L"noseparators.cfg", profile(0, {{0, "S2"}}, "\xA7\xA7quillKeyTarget"));
+    writeProfile(L"default", profile(0, {{0, "S1"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    device::pressDeviceKey(kButton1);
+    EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1)) << "the oversized profile's empty slot falls back";
+
+    writeProfile(L"TargetA", profile(0, {{0, "S3"}}, keyTargetRecord()));
+    writeProfile(L"TargetB", profile(0, {{0, "S4"}}, keyTargetRecord()));
+    ASSERT_TRUE(reloadCompanion());
+    target.clear();
+    device::pressDeviceKey(kButton1);
+    EXPECT_EQ(std::vector<UINT>{VK_LEFT}, keysAt(target, 1)) << "the first by name";
+    std::vector<std::string> lines = waitForGestures(2);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(0u, lines[1].find("button=1 gesture=press profile=TargetA (first of 2 matching) slot=\"S3\"")) << lines[1];
+    EXPECT_NE(0u, device::companionProcessId());
+}
+
+TEST_F(CompanionTest, ADryRunJournalsAndPerformsNothing)
+{
+    writeProfile(L"default", profile(0, {{0, "S1"}, {3, "MCWalk.mac"}}));
+    ASSERT_TRUE(runCompanion(L"/dryrun"));
+    EXPECT_EQ("start pid=" + std::to_string(device::companionProcessId()) + " dry run", device::journal(L"quillWarp")[0]);
+    device::KeyTarget target;
+    device::pressDeviceKey(kButton1);
+    device::pressDeviceKey(kButton2);
+    std::vector<std::string> lines = waitForGestures(2);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"S1\" result=dry run: would perform S1 <Scroll up>", lines[0]);
+    EXPECT_EQ("button=2 gesture=press profile=default slot=\"MCWalk.mac\" result=dry run: would perform MC {Macro} "
+              "\"Walk.mac\"",
+              lines[1]);
+    EXPECT_TRUE(keysAt(target, 1).empty());
+}
+
+TEST_F(CompanionTest, TheLogSwitchTurnsTheDiagnosticLinesOnAndOff)
+{
+    const std::wstring log = L"C:\\Program Files\\quillWEND\\quillWarp.log";
+    writeProfileFolderFile(L"huge.cfg", std::string(3000, '\0') + "\xA7\xA7" "Cls\xA7\xA7");
+    ASSERT_TRUE(runCompanion());
+    ASSERT_TRUE(reloadCompanion());
+    EXPECT_FALSE(device::fileExists(log)) << "off at start";
+    notifyCompanion(MSG_LOG_TOGGLED);
+    ASSERT_TRUE(reloadCompanion());
+    std::string lines = device::readFile(log);
+    EXPECT_NE(std::string::npos, lines.find(" - diagnostic lines on\r\n")) << lines;
+    EXPECT_NE(std::string::npos, lines.find(" - reload: huge.cfg not loaded: 2000 bytes or more\r\n")) << lines;
+    EXPECT_NE(std::string::npos, lines.find(" - reload: default profile and 1 application profiles, hold delay 300 ms"))
+        << lines;
+    notifyCompanion(MSG_LOG_TOGGLED);
+    ASSERT_TRUE(reloadCompanion());
+    EXPECT_EQ(lines, device::readFile(log)) << "nothing written once it is off again";
+}
+
+TEST_F(CompanionTest, AButtonHeldWhileAReloadArrivesGivesOneHold)
+{
+    writeProfile(L"default", profile(0, {{0, "S1"}, {2, "S5"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_LWIN;
+    keys[1].ki.wVk = kButton1;
+    SendInput(2, keys, sizeof(INPUT));
+    ASSERT_TRUE(reloadCompanion());
+    device::waitUntil([] { return false; }, 500);
+    keys[0].ki.dwFlags = keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    EXPECT_EQ(std::vector<UINT>{VK_PRIOR}, keysAt(target, 1));
+    std::vector<std::string> lines = waitForGestures(1);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("button=1 gesture=hold")) << lines[0];
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Times the companion mapper, side by side in one run. Gestures: the real quillWarp.exe with
+// a window of this program in front, from the end of a gesture (the key-up of a press, the
+// hold delay run out) to its action's key arriving, beside the same key sent straight to the
+// window. Reload: the companion's reading of 1,000 application profiles beside quillWend's
+// getAllConfig over the same files. Not a test; it prints its figures. Run it on a device:
+//   device/run_in_device.sh build build/devices/bench "$PWD/build/tests/mapper_benchmark.exe"
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/companion.h"
+#include "app/settings.h"
+#include "mapper/mapper_config.h"
+#include "platform/device_root.h"
+#include "profiles/app_profiles.h"
+#include "tests/mapper/companion_support.h"
+#include "tests/support/device.h"
+#include "tests/support/device_keys.h"
+
+using namespace companion_support;
+
+namespace {
+
+const int kGestures = 40;
+const int kFiles = 1000;
+const int kReloads = 10;
+
+double nowMs()
+{
+    LARGE_INTEGER frequency, counter;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void sendKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+// Milliseconds from start until the target's next key-down, or -1 after a second.
+double untilKeyArrives(device::KeyTarget& target, std::size_t before, double start)
+{
+    if (!device::waitUntil([&] { return target.keyDowns().size() > before; }, 1000))
+        return -1;
+    return nowMs() - start;
+}
+
+void gestureFigures()
+{
+    writeProfile(L"default", profile(0, {{0, "S1"}, {5, "S5"}}));
+    if (!runCompanion()) {
+        std::printf("mapper_benchmark: the companion did not start\n");
+        return;
+    }
+    device::KeyTarget target;
+    std::vector<double> plain, press, hold;
+    for (int i = 0; i < kGestures; ++i) {
+        // The same key straight to the window: VK_UP is not held by the companion.
+        std::size_t before = target.keyDowns().size();
+        double start = nowMs();
+        sendKey(VK_UP, true);
+        plain.push_back(untilKeyArrives(target, before, start));
+        sendKey(VK_UP, false);
+
+        // Button 1's press: from its key-up to the scroll key arriving.
+        before = target.keyDowns().size();
+        sendKey(VK_LWIN, true);
+        sendKey(0xC1, true);
+        start = nowMs();
+        sendKey(0xC1, false);
+        sendKey(VK_LWIN, false);
+        press.push_back(untilKeyArrives(target, before, start));
+
+        // Button 2's hold: from the hold delay (0.3 s) run out to the page key arriving.
+        before = target.keyDowns().size();
+        sendKey(VK_LWIN, true);
+        sendKey(0xC2, true);
+        double down = nowMs();
+        hold.push_back(untilKeyArrives(target, before, down + 300));
+        sendKey(0xC2, false);
+        sendKey(VK_LWIN, false);
+        device::waitUntil([] { return false; }, 50);
+    }
+    std::printf("key to the front window, %d times, median ms: straight %.2f, press %.2f, hold %.2f\n", kGestures,
+                median(plain), median(press), median(hold));
+    device::reset();
+}
+
+void reloadFigures()
+{
+    for (int i = 0; i < kFiles; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"Bench%04d", i);
+        writeProfile(name, profile(i % 2, {{0, "A7"}, {4, "MCmorning routine.mac"}, {16, "Calculator"}},
+                                   "\xA7\xA7" "BenchCls" + std::to_string(i) + "\xA7" "C:\\Bench\\bench.exe\xA7" "Bench"));
+    }
+    std::vector<double> quillWend, companion;
+    MapperConfig config;
+    for (int run = 0; run < kReloads; ++run) {
+        double start = nowMs();
+        getAllConfig();
+        quillWend.push_back(nowMs() - start);
+        start = nowMs();
+        reloadConfig(config);
+        companion.push_back(nowMs() - start);
+    }
+    freeAppProfiles();
+    std::printf("reading %d application profiles (%zu read), median of %d, ms: getAllConfig %.2f, companion reload "
+                "%.2f (%.2f times)\n",
+                kFiles, config.apps.size(), kReloads, median(quillWend), median(companion),
+                median(companion) / median(quillWend));
+}
+
+}  // namespace
+
+int main()
+{
+    anchorToDeviceRoot();
+    device::reset();
+    resolveFolders();
+    gestureFigures();
+    reloadFigures();
+    device::reset();
+    return 0;
+}

@@ -1,0 +1,117 @@
+// Input goes through SendInput, the way the handheld's buttons reach the system.
+#include "tests/support/device_keys.h"
+
+#include "tests/support/device.h"
+
+namespace device {
+
+namespace {
+
+void sendKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+void pumpFor(DWORD ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+}  // namespace
+
+void pressDeviceKey(WORD key, bool withWin)
+{
+    if (withWin)
+        sendKey(VK_LWIN, true);
+    sendKey(key, true);
+    sendKey(key, false);
+    if (withWin)
+        sendKey(VK_LWIN, false);
+}
+
+void holdDeviceKey(WORD key, DWORD holdMs)
+{
+    bool withWin = key >= 0x70;
+    if (withWin)
+        sendKey(VK_LWIN, true);
+    sendKey(key, true);
+    pumpFor(holdMs);
+    sendKey(key, false);
+    if (withWin)
+        sendKey(VK_LWIN, false);
+}
+
+void doublePressDeviceKey(WORD key, DWORD gapMs)
+{
+    pressDeviceKey(key);
+    pumpFor(gapMs);
+    pressDeviceKey(key);
+}
+
+bool keyIsFree(UINT modifiers, UINT key)
+{
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    bool free = RegisterHotKey(probe, 1, modifiers, key) != FALSE;
+    if (free)
+        UnregisterHotKey(probe, 1);
+    DestroyWindow(probe);
+    return free;
+}
+
+KeyTarget::KeyTarget()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"quillKeyTarget";
+    RegisterClassW(&windowClass);
+    window_ = CreateWindowExW(0, L"quillKeyTarget", L"Key Target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200,
+                              nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    bringToFront();
+}
+
+KeyTarget::~KeyTarget()
+{
+    DestroyWindow(window_);
+}
+
+void KeyTarget::bringToFront() const
+{
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+    waitUntil([this] { return GetForegroundWindow() == window_; }, 2000);
+}
+
+const std::vector<KeySeen>& KeyTarget::seen()
+{
+    pumpFor(0);
+    return seen_;
+}
+
+std::vector<UINT> KeyTarget::keyDowns()
+{
+    std::vector<UINT> keys;
+    for (const KeySeen& key : seen())
+        if (key.message == WM_KEYDOWN && key.key != VK_LWIN)
+            keys.push_back(key.key);
+    return keys;
+}
+
+LRESULT CALLBACK KeyTarget::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN || message == WM_KEYUP) {
+        auto* target = reinterpret_cast<KeyTarget*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (target)
+            target->seen_.push_back(KeySeen{message, static_cast<UINT>(wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                                            (GetKeyState(VK_SHIFT) & 0x8000) != 0});
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace device

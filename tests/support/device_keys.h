@@ -1,0 +1,59 @@
+// The device's keys as a test presses them (real input events, as the buttons send them),
+// and a window of the test's own that comes to the front and notes every key it gets.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace device {
+
+// A press of a device button: the key goes down and up, with the Win modifier held for the
+// hardware buttons (0x70 and above), which the handheld sends that way.
+void pressDeviceKey(WORD key, bool withWin);
+inline void pressDeviceKey(WORD key)
+{
+    pressDeviceKey(key, key >= 0x70);
+}
+// The same key kept down for holdMs, this thread's messages pumped meanwhile.
+void holdDeviceKey(WORD key, DWORD holdMs);
+// Two presses of the key with gapMs between the first one's end and the second one.
+void doublePressDeviceKey(WORD key, DWORD gapMs);
+
+// Whether another window could take this key as a hot key now.
+bool keyIsFree(UINT modifiers, UINT key);
+
+// One key message the target received.
+struct KeySeen {
+    UINT message;  // WM_KEYDOWN or WM_KEYUP
+    UINT key;
+    bool controlDown;  // the thread's key state at that moment
+    bool shiftDown;
+};
+
+// A plain application window of class "quillKeyTarget", titled "Key Target", in front with
+// the focus while it lives.
+class KeyTarget {
+public:
+    KeyTarget();
+    ~KeyTarget();
+    KeyTarget(const KeyTarget&) = delete;
+    KeyTarget& operator=(const KeyTarget&) = delete;
+
+    HWND window() const { return window_; }
+    // Brings it to the front again (after an application of the test came forward).
+    void bringToFront() const;
+    // The keys seen so far; pumps this thread's messages first.
+    const std::vector<KeySeen>& seen();
+    // The key-downs seen, as their codes; the Windows key the hardware buttons come with is
+    // left out.
+    std::vector<UINT> keyDowns();
+    void clear() { seen_.clear(); }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_;
+    std::vector<KeySeen> seen_;
+};
+
+}  // namespace device

@@ -1,0 +1,60 @@
+// End to end through quillWend's own sheet: what the Buttons page stores, the companion
+// performs once the sheet is closed with OK.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/companion.h"
+#include "tests/support/device.h"
+#include "tests/support/device_keys.h"
+#include "tests/ui/buttons_driver.h"
+#include "tests/ui/sheet_driver.h"
+
+namespace {
+
+class CompanionEditTest : public ::testing::Test {
+protected:
+    void SetUp() override { sheet_driver::resetProgram(); }
+    void TearDown() override
+    {
+        sheet_driver::closeEverything();
+        device::reset();
+    }
+};
+
+std::size_t journalCount(const char* event)
+{
+    std::size_t count = 0;
+    for (const std::string& name : device::journalEvents(L"quillWarp"))
+        count += name == event;
+    return count;
+}
+
+TEST_F(CompanionEditTest, WhatTheButtonsPageStoresIsPerformedAfterOk)
+{
+    ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
+    ASSERT_TRUE(device::waitUntil([] { return journalCount("start") == 1; }, 10000));
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    buttons_driver::tapButton(page, 0);
+    ASSERT_TRUE(buttons_driver::chooseAction(page, 0, L"<Scroll down>"));
+    buttons_driver::tapMarker(page, 0);
+    ASSERT_TRUE(buttons_driver::chooseAction(page, 2, L"<Page up>"));
+    buttons_driver::tapMarker(page, 2);
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    ASSERT_TRUE(device::waitUntil([] { return journalCount("CONFIG_CLOSED") == 1; }, 5000));
+
+    device::KeyTarget target;
+    device::pressDeviceKey(0xC1);
+    ASSERT_TRUE(device::waitUntil([&] { return target.keyDowns().size() == 1; }, 2000));
+    device::holdDeviceKey(0xC1, 600);
+    ASSERT_TRUE(device::waitUntil([&] { return target.keyDowns().size() == 2; }, 2000));
+    EXPECT_EQ((std::vector<UINT>{VK_DOWN, VK_PRIOR}), target.keyDowns()) << "press, then hold";
+    EXPECT_EQ(2u, journalCount("GESTURE"));
+}
+
+}  // namespace
