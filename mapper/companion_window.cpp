@@ -28,6 +28,7 @@ struct CompanionState {
     CompanionOptions options;
     MapperConfig config;
     UINT releaseKeyMessage;
+    UINT pauseMessage;
     bool recordingArmed;
     GestureTracker tracker;
     UINT trackedKey;
@@ -51,13 +52,31 @@ const char* messageName(UINT message)
     return nullptr;
 }
 
-void reload()
+// Paused, the companion holds no key but quillWend's recording signal, which the user asked
+// for by arming a recording: every other key reaches the applications as it is.
+void holdKeysForState(std::string* problems)
 {
-    reloadConfig(companion.config);
-    std::string problems;
-    holdMappedKeys(companion.window, companion.config, &problems);
+    if (companion.config.paused)
+        releaseAllKeys(companion.window);
+    else
+        holdMappedKeys(companion.window, companion.config, problems);
     if (companion.recordingArmed)
         holdSignalKey(companion.window, signalKey(companion.config), true);
+}
+
+void journalPauseChange(bool wasPaused)
+{
+    if (companion.config.paused != wasPaused)
+        journalLine(companion.config.paused ? "PAUSED" : "RESUMED");
+}
+
+void reload()
+{
+    bool wasPaused = companion.config.paused;
+    reloadConfig(companion.config);
+    std::string problems;
+    holdKeysForState(&problems);
+    journalPauseChange(wasPaused);
     for (const std::string& problem : companion.config.problems)
         diagnostic("reload: " + problem);
     if (!problems.empty())
@@ -160,7 +179,7 @@ void onHotKey(UINT key)
         return;
     }
     int button = buttonForKey(companion.config, key);
-    if (button < 0)
+    if (button < 0 || companion.config.paused)
         return;
     if (isTracking(companion.tracker) && companion.tracker.button == button) {
         // A new press of the tracked button: what the last poll did not see yet (the key let
@@ -200,11 +219,24 @@ void onHotKey(UINT key)
     SetTimer(companion.window, kGestureTimer, kGesturePollMs, nullptr);
 }
 
+void onPauseChanged()
+{
+    bool wasPaused = companion.config.paused;
+    companion.config.paused = readPaused();
+    std::string problems;
+    holdKeysForState(&problems);
+    journalPauseChange(wasPaused);
+}
+
 LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (messageName(message)) {
         onAnnouncement(message);
         return 0;
+    }
+    if (message == companion.pauseMessage && message != 0) {
+        onPauseChanged();
+        return TRUE;
     }
     if (message == companion.releaseKeyMessage && message != 0) {
         releaseKey(window, static_cast<UINT>(lParam));
@@ -238,6 +270,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
 {
     companion.options = options;
     companion.releaseKeyMessage = RegisterWindowMessageW(kReleaseKeyMessageName);
+    companion.pauseMessage = RegisterWindowMessageW(kPauseMessageName);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = companionProc;
     windowClass.hInstance = instance;
@@ -247,9 +280,16 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     companion.window =
         CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (companion.window) {
+        // Paused from the start is said in the start line, not as a change.
+        companion.config.paused = readPaused();
         if (!startKeyWatch())
             diagnostic("no keyboard hook: a held button cannot be followed");
         reload();
     }
     return companion.window;
+}
+
+bool companionPaused()
+{
+    return companion.config.paused;
 }
