@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/companion_messages.h"
 #include "mapper/actions.h"
 #include "mapper/gestures.h"
 #include "mapper/held_keys.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr UINT kConfigClosed = WM_USER + 26;
-constexpr UINT kConfigReload = WM_USER + 27;
-constexpr UINT kLogToggled = WM_USER + 28;
-constexpr UINT kRecordArmed = WM_USER + 29;
-constexpr UINT kRecordEnded = WM_USER + 30;
 constexpr UINT_PTR kGestureTimer = 1;
 constexpr UINT kGesturePollMs = 10;
 
@@ -43,11 +39,11 @@ const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 const char* messageName(UINT message)
 {
     switch (message) {
-    case kConfigClosed: return "CONFIG_CLOSED";
-    case kConfigReload: return "CONFIG_RELOAD";
-    case kLogToggled: return "LOG_TOGGLED";
-    case kRecordArmed: return "RECORD_ARMED";
-    case kRecordEnded: return "RECORD_ENDED";
+    case MSG_CONFIG_CLOSED: return "CONFIG_CLOSED";
+    case MSG_CONFIG_RELOAD: return "CONFIG_RELOAD";
+    case MSG_LOG_TOGGLED: return "LOG_TOGGLED";
+    case MSG_RECORD_ARMED: return "RECORD_ARMED";
+    case MSG_RECORD_ENDED: return "RECORD_ENDED";
     }
     return nullptr;
 }
@@ -91,17 +87,17 @@ void onAnnouncement(UINT message)
 {
     std::string line = messageName(message) + announcementSnapshot();
     switch (message) {
-    case kConfigClosed:
-    case kConfigReload:
+    case MSG_CONFIG_CLOSED:
+    case MSG_CONFIG_RELOAD:
         reload();
         break;
-    case kLogToggled:
+    case MSG_LOG_TOGGLED:
         diagnosticsOn = !diagnosticsOn;
         diagnostic("diagnostic lines on");
         break;
-    case kRecordArmed:
-    case kRecordEnded:
-        companion.recordingArmed = message == kRecordArmed;
+    case MSG_RECORD_ARMED:
+    case MSG_RECORD_ENDED:
+        companion.recordingArmed = message == MSG_RECORD_ARMED;
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
     }
