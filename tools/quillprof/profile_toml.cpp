@@ -225,7 +225,9 @@ bool slotFor(const toml::node& value, const std::string& where, std::string* slo
     if (!table || table->size() != 1)
         return refuse(refusal, lineOf(value), where + ": a gesture is an action name or a table of one of program, "
                                                       "document, macro, shortcut, slot");
-    const auto& [kind, argument] = *table->begin();
+    // The iterator hands out a reference into itself: it must outlive the names bound to it.
+    auto first = table->begin();
+    const auto& [kind, argument] = *first;
     const toml::value<std::string>* argumentText = argument.as_string();
     static const std::map<std::string, std::string> codes = {
         {"program", ""}, {"document", "DC"}, {"macro", "MC"}, {"shortcut", "MT"}, {"slot", ""}};

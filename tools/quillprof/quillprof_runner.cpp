@@ -22,7 +22,12 @@ std::string profile(char flags, std::initializer_list<std::string> slots, const 
 
 Result quillprof(const std::string& arguments)
 {
-    std::string command = std::string(std::getenv("QUILLPROF")) + " " + arguments + " 2>&1";
+    const char* program = std::getenv("QUILLPROF");
+    if (!program) {
+        std::fprintf(stderr, "QUILLPROF names no quillprof to run (ctest sets it)\n");
+        return Result{-1, ""};
+    }
+    std::string command = std::string(program) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Result result = {-1, ""};
     if (!pipe)
