@@ -3,11 +3,7 @@
 #pragma once
 #include <windows.h>
 
-constexpr UINT MSG_CONFIG_CLOSED = WM_USER + 26;
-constexpr UINT MSG_CONFIG_RELOAD = WM_USER + 27;
-constexpr UINT MSG_LOG_TOGGLED = WM_USER + 28;
-constexpr UINT MSG_RECORD_ARMED = WM_USER + 29;
-constexpr UINT MSG_RECORD_ENDED = WM_USER + 30;
+#include "app/companion_messages.h"
 
 // The companion's window, looked up afresh each time; null when it is not running.
 HWND findCompanion();

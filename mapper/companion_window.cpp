@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/companion_messages.h"
 #include "mapper/actions.h"
 #include "mapper/gestures.h"
 #include "mapper/held_keys.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr UINT kConfigClosed = WM_USER + 26;
-constexpr UINT kConfigReload = WM_USER + 27;
-constexpr UINT kLogToggled = WM_USER + 28;
-constexpr UINT kRecordArmed = WM_USER + 29;
-constexpr UINT kRecordEnded = WM_USER + 30;
 constexpr UINT_PTR kGestureTimer = 1;
 constexpr UINT kGesturePollMs = 10;
 
@@ -28,6 +24,7 @@ struct CompanionState {
     CompanionOptions options;
     MapperConfig config;
     UINT releaseKeyMessage;
+    UINT pauseMessage;
     bool recordingArmed;
     GestureTracker tracker;
     UINT trackedKey;
@@ -42,22 +39,40 @@ const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 const char* messageName(UINT message)
 {
     switch (message) {
-    case kConfigClosed: return "CONFIG_CLOSED";
-    case kConfigReload: return "CONFIG_RELOAD";
-    case kLogToggled: return "LOG_TOGGLED";
-    case kRecordArmed: return "RECORD_ARMED";
-    case kRecordEnded: return "RECORD_ENDED";
+    case MSG_CONFIG_CLOSED: return "CONFIG_CLOSED";
+    case MSG_CONFIG_RELOAD: return "CONFIG_RELOAD";
+    case MSG_LOG_TOGGLED: return "LOG_TOGGLED";
+    case MSG_RECORD_ARMED: return "RECORD_ARMED";
+    case MSG_RECORD_ENDED: return "RECORD_ENDED";
     }
     return nullptr;
 }
 
-void reload()
+// Paused, the companion holds no key but quillWend's recording signal, which the user asked
+// for by arming a recording: every other key reaches the applications as it is.
+void holdKeysForState(std::string* problems)
 {
-    reloadConfig(companion.config);
-    std::string problems;
-    holdMappedKeys(companion.window, companion.config, &problems);
+    if (companion.config.paused)
+        releaseAllKeys(companion.window);
+    else
+        holdMappedKeys(companion.window, companion.config, problems);
     if (companion.recordingArmed)
         holdSignalKey(companion.window, signalKey(companion.config), true);
+}
+
+void journalPauseChange(bool wasPaused)
+{
+    if (companion.config.paused != wasPaused)
+        journalLine(companion.config.paused ? "PAUSED" : "RESUMED");
+}
+
+void reload()
+{
+    bool wasPaused = companion.config.paused;
+    reloadConfig(companion.config);
+    std::string problems;
+    holdKeysForState(&problems);
+    journalPauseChange(wasPaused);
     for (const std::string& problem : companion.config.problems)
         diagnostic("reload: " + problem);
     if (!problems.empty())
@@ -72,17 +87,17 @@ void onAnnouncement(UINT message)
 {
     std::string line = messageName(message) + announcementSnapshot();
     switch (message) {
-    case kConfigClosed:
-    case kConfigReload:
+    case MSG_CONFIG_CLOSED:
+    case MSG_CONFIG_RELOAD:
         reload();
         break;
-    case kLogToggled:
+    case MSG_LOG_TOGGLED:
         diagnosticsOn = !diagnosticsOn;
         diagnostic("diagnostic lines on");
         break;
-    case kRecordArmed:
-    case kRecordEnded:
-        companion.recordingArmed = message == kRecordArmed;
+    case MSG_RECORD_ARMED:
+    case MSG_RECORD_ENDED:
+        companion.recordingArmed = message == MSG_RECORD_ARMED;
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
     }
@@ -160,7 +175,7 @@ void onHotKey(UINT key)
         return;
     }
     int button = buttonForKey(companion.config, key);
-    if (button < 0)
+    if (button < 0 || companion.config.paused)
         return;
     if (isTracking(companion.tracker) && companion.tracker.button == button) {
         // A new press of the tracked button: what the last poll did not see yet (the key let
@@ -200,11 +215,24 @@ void onHotKey(UINT key)
     SetTimer(companion.window, kGestureTimer, kGesturePollMs, nullptr);
 }
 
+void onPauseChanged()
+{
+    bool wasPaused = companion.config.paused;
+    companion.config.paused = readPaused();
+    std::string problems;
+    holdKeysForState(&problems);
+    journalPauseChange(wasPaused);
+}
+
 LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (messageName(message)) {
         onAnnouncement(message);
         return 0;
+    }
+    if (message == companion.pauseMessage && message != 0) {
+        onPauseChanged();
+        return TRUE;
     }
     if (message == companion.releaseKeyMessage && message != 0) {
         releaseKey(window, static_cast<UINT>(lParam));
@@ -238,6 +266,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
 {
     companion.options = options;
     companion.releaseKeyMessage = RegisterWindowMessageW(kReleaseKeyMessageName);
+    companion.pauseMessage = RegisterWindowMessageW(kPauseMessageName);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = companionProc;
     windowClass.hInstance = instance;
@@ -247,9 +276,16 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     companion.window =
         CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (companion.window) {
+        // Paused from the start is said in the start line, not as a change.
+        companion.config.paused = readPaused();
         if (!startKeyWatch())
             diagnostic("no keyboard hook: a held button cannot be followed");
         reload();
     }
     return companion.window;
+}
+
+bool companionPaused()
+{
+    return companion.config.paused;
 }

@@ -10,6 +10,13 @@ struct CompanionOptions {
 // Creates the window and reads settings and profiles; null when the window cannot be made.
 HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options);
 
+// Whether the settings value "disabled" has the companion paused.
+bool companionPaused();
+
+// Registered message quillWarp.exe /pause and /resume send the running companion once they
+// have set "disabled": it takes the value up and answers when it has.
+const wchar_t* const kPauseMessageName = L"quillWarpPauseChanged";
+
 // Registered message the device's UnregisterFunc1 sends the companion: wParam the handheld's
 // modifiers, lParam the key it takes away.
 const wchar_t* const kReleaseKeyMessageName = L"quillDeviceUnregisterFunc1";

@@ -8,11 +8,37 @@
 #include "app/settings.h"
 #include "mapper/companion_window.h"
 #include "mapper/journal.h"
+#include "mapper/mapper_config.h"
 #include "platform/device_root.h"
+
+namespace {
+
+// quillWarp.exe /pause or /resume: the setting is stored, and the running companion told and
+// waited for. 0 when it took the change up, 2 when none runs (it takes it up at its start),
+// 1 when the setting could not be stored.
+int switchPause(bool paused)
+{
+    if (!writePaused(paused)) {
+        journalLine(std::string(paused ? "pause" : "resume") + ": the setting could not be stored");
+        return 1;
+    }
+    HWND running = FindWindowW(L"quillWARPCls", L"quillWend");
+    DWORD_PTR answer = 0;
+    if (running && SendMessageTimeoutW(running, RegisterWindowMessageW(kPauseMessageName), 0, 0, SMTO_ABORTIFHUNG,
+                                       5000, &answer) && answer) {
+        return 0;
+    }
+    journalLine(std::string(paused ? "pause" : "resume") + ": no companion running; it takes the setting up when it starts");
+    return 2;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
     anchorToDeviceRoot();
+    if (commandLine && (_wcsicmp(commandLine, L"/pause") == 0 || _wcsicmp(commandLine, L"/resume") == 0))
+        return switchPause(_wcsicmp(commandLine, L"/pause") == 0);
     if (FindWindowW(L"quillWARPCls", L"quillWend"))
         return 0;
     resolveFolders();
@@ -20,7 +46,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     options.dryRun = commandLine && _wcsicmp(commandLine, L"/dryrun") == 0;
     if (!createCompanionWindow(instance, options))
         return 1;
-    journalLine("start pid=" + std::to_string(GetCurrentProcessId()) + (options.dryRun ? " dry run" : ""));
+    journalLine("start pid=" + std::to_string(GetCurrentProcessId()) + (options.dryRun ? " dry run" : "") +
+                (companionPaused() ? " paused" : ""));
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

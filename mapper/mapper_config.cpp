@@ -16,6 +16,8 @@
 
 namespace {
 
+const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
+
 void toWideField(const char* text, int length, wchar_t* out)
 {
     out[0] = L'\0';
@@ -100,9 +102,31 @@ const ProfileBuffer* appBuffer(const AppProfile* app)
 
 }  // namespace
 
+bool readPaused()
+{
+    DWORD value = 0, size = sizeof value;
+    return RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, L"disabled", RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+               ERROR_SUCCESS &&
+           value != 0;
+}
+
+bool writePaused(bool paused)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    DWORD value = paused ? 1 : 0;
+    bool written = RegSetValueExW(key, L"disabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+                   ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}
+
 void reloadConfig(MapperConfig& config)
 {
     config.problems.clear();
+    config.paused = readPaused();
     resetSettings();
     readSettings();
     config.lang = settingsStore.lang;

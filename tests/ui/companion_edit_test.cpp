@@ -57,4 +57,23 @@ TEST_F(CompanionEditTest, WhatTheButtonsPageStoresIsPerformedAfterOk)
     EXPECT_EQ(2u, journalCount("GESTURE"));
 }
 
+TEST_F(CompanionEditTest, ClosingQuillWendResumesAPausedCompanion)
+{
+    buttons_driver::writeProfile(L"default", std::string("0S2") + std::string(31, '\0'));
+    ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
+    ASSERT_TRUE(device::waitUntil([] { return journalCount("start") == 1; }, 10000));
+    HANDLE pause = device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe", L"/pause");
+    ASSERT_EQ(0u, device::waitForExit(pause, 10000));
+    ASSERT_EQ(1u, journalCount("PAUSED"));
+
+    ASSERT_NE(nullptr, sheet_driver::openSheet());
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_CANCEL));
+    ASSERT_TRUE(device::waitUntil([] { return journalCount("CONFIG_CLOSED") == 1; }, 5000));
+    EXPECT_EQ(0, device::readDword(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", L"disabled"));
+    EXPECT_EQ(1u, journalCount("RESUMED")) << "quillWend's save writes disabled as 0";
+    device::KeyTarget target;
+    device::pressDeviceKey(0xC1);
+    EXPECT_TRUE(device::waitUntil([&] { return target.keyDowns() == std::vector<UINT>{VK_DOWN}; }, 2000));
+}
+
 }  // namespace

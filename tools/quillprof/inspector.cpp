@@ -14,110 +14,21 @@
 #include "profiles/record_scan.h"
 #include "profiles/slot_bytes.h"
 #include "profiles/text_convert.h"
+#include "tools/quillprof/commands.h"
 #include "tools/quillprof/profile_folder.h"
+#include "tools/quillprof/profile_model.h"
 
 using nlohmann::json;
 
 namespace {
 
-const char* const kButtonNames[10] = {"Button 1", "Button 2", "Button 3", "Button 4", "Button 5",
-                                      "Up",       "Down",     "Left",     "Right",    "Centre"};
-const char* const kGestureNames[3] = {"press", "double-click", "hold"};
-constexpr int kButtons = 10;
-
 const char* const kUsage =
     "usage: quillprof show DIR [APP] [--json]\n"
     "       quillprof check DIR [--start-menu FOLDER] [--json]\n"
-    "       quillprof diff A B [--json]\n";
-
-// 8-bit device text (Windows-1252) as UTF-8 for the terminal and JSON.
-std::string utf8(const char* text, int length = -1)
-{
-    wchar_t wide[kPathCapacity];
-    toWide(text, length, wide, kPathCapacity);
-    std::string out;
-    for (const wchar_t* c = wide; *c; ++c) {
-        unsigned long code = static_cast<unsigned long>(*c);
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string utf8(const wchar_t* wide)
-{
-    char narrow[2 * kPathCapacity];
-    int length = toAnsiFitting(wide, narrow, static_cast<int>(sizeof narrow) - 1);
-    narrow[length] = '\0';
-    return utf8(narrow);
-}
-
-struct Profile {
-    ProfileBuffer buffer;
-    bool loaded;  // false: the file is too large to load, and quillWend shows it empty
-    int flags;
-};
-
-Profile load(const ProfileFile& file)
-{
-    Profile profile;
-    profile.loaded = fillProfile(profile.buffer, file.bytes.data(), file.bytes.size(), &profile.flags);
-    return profile;
-}
-
-// One gesture as the companion performs it.
-struct Cell {
-    std::string slot;    // the slot string, UTF-8
-    std::string kind;    // empty, action, program, document, macro, shortcut
-    std::string shown;   // the English name, with its argument, or the program
-    std::string source;  // application, default, empty
-};
-
-Cell describe(const char* slot, const char* source)
-{
-    Cell cell = {utf8(slot), "empty", "", source};
-    SlotDisplay display = decodeSlot(slot, 0);
-    if (display.kind == SlotKind::NothingAssigned) {
-        cell.source = "empty";
-        return cell;
-    }
-    cell.shown = utf8(display.text);
-    if (display.kind == SlotKind::Program) {
-        cell.kind = "program";
-        return cell;
-    }
-    const char* code = actionRow(display.actionIndex).code;
-    cell.kind = !std::strcmp(code, "DC") ? "document" : !std::strcmp(code, "MC") ? "macro"
-                : !std::strcmp(code, "MT") ? "shortcut" : "action";
-    return cell;
-}
-
-// The grid in force: the application's own slot, or where it has none the default's unless
-// the application ignores its defaults.
-std::vector<Cell> effectiveGrid(const Profile* application, const Profile* fallback)
-{
-    std::vector<Cell> grid;
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
-        const char* own = application ? slotText(application->buffer, slot) : "";
-        bool ignoresDefault = application && (application->flags & DisableDefault);
-        if (application && own[0]) {
-            grid.push_back(describe(own, "application"));
-        } else if (fallback && !ignoresDefault && slotText(fallback->buffer, slot)[0]) {
-            grid.push_back(describe(slotText(fallback->buffer, slot), "default"));
-        } else {
-            grid.push_back(describe("", "empty"));
-        }
-    }
-    return grid;
-}
+    "       quillprof diff A B [--json]\n"
+    "       quillprof export DIR [-o FILE] [--device PREFIX]\n"
+    "       quillprof import FILE DIR [--dry-run] [--replace] [--settings --device PREFIX]\n"
+    "       quillprof picture DIR [APP] -o FILE.png|FILE.svg\n";
 
 json recordJson(const ProfileFile& file)
 {
@@ -361,16 +272,29 @@ int runInspector(const std::vector<std::string>& arguments, std::ostream& out, s
         return fail(err, std::string("no command\n") + kUsage);
     bool asJson = false;
     std::string startMenu;
+    CommandOptions options;
     std::vector<std::string> positional;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == "--json") {
+        const std::string& argument = arguments[i];
+        bool hasValue = i + 1 < arguments.size();
+        if (argument == "--json") {
             asJson = true;
-        } else if (arguments[i] == "--start-menu" && i + 1 < arguments.size()) {
+        } else if (argument == "--start-menu" && hasValue) {
             startMenu = arguments[++i];
-        } else if (arguments[i].compare(0, 2, "--") == 0) {
-            return fail(err, "unknown option " + arguments[i] + "\n" + kUsage);
+        } else if (argument == "-o" && hasValue) {
+            options.output = arguments[++i];
+        } else if (argument == "--device" && hasValue) {
+            options.device = arguments[++i];
+        } else if (argument == "--dry-run") {
+            options.dryRun = true;
+        } else if (argument == "--replace") {
+            options.replace = true;
+        } else if (argument == "--settings") {
+            options.settings = true;
+        } else if (argument.compare(0, 1, "-") == 0 && argument.size() > 1) {
+            return fail(err, "unknown option " + argument + "\n" + kUsage);
         } else {
-            positional.push_back(arguments[i]);
+            positional.push_back(argument);
         }
     }
     const std::string& command = arguments[0];
@@ -380,5 +304,11 @@ int runInspector(const std::vector<std::string>& arguments, std::ostream& out, s
         return check(positional, startMenu, asJson, out, err);
     if (command == "diff")
         return diff(positional, asJson, out, err);
+    if (command == "export")
+        return exportProfiles(positional, options, out, err);
+    if (command == "import")
+        return importProfiles(positional, options, out, err);
+    if (command == "picture")
+        return drawPicture(positional, options, out, err);
     return fail(err, "unknown command " + command + "\n" + kUsage);
 }

@@ -8,50 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tools/quillprof/quillprof_runner.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+using quillprof_runner::profile;
+using quillprof_runner::quillprof;
+using quillprof_runner::Result;
+
 namespace {
 
 const std::string kRecord = "\xA7\xA7NotesCls\xA7" "C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes";
-
-// The flags digit, the slot strings each with its NUL, padded to 31, then one NUL and the record.
-std::string profile(char flags, std::initializer_list<std::string> slots, const std::string& record = "")
-{
-    std::string bytes(1, flags);
-    int count = 0;
-    for (const std::string& slot : slots) {
-        bytes += slot + '\0';
-        ++count;
-    }
-    for (; count < 31; ++count)
-        bytes += '\0';
-    return record.empty() ? bytes : bytes + '\0' + record;
-}
-
-struct Result {
-    int status;
-    std::string output;
-};
-
-// Runs the real command with its output and errors captured.
-Result quillprof(const std::string& arguments)
-{
-    std::string command = std::string(std::getenv("QUILLPROF")) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result = {-1, ""};
-    if (!pipe)
-        return result;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        result.output.append(chunk, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 class InspectorTest : public ::testing::Test {
 protected:
