@@ -69,6 +69,16 @@ def main():
     }
     for name, data in key_events.items():
         write(os.path.join(out, "key_events"), name, data)
+    exports = {
+        "profiles": "[profiles.\"default\"]\ndisable_default_settings = false\ndisable_navigation_button = true\n"
+                    "\"Button 1\".press = \"<Today Settings>\"\n\"Button 2\".double-click = { macro = \"Walk.mac\" }\n"
+                    "\n[profiles.\"Notes\"]\nrecord = { class = \"NotesCls\", path = \"C:\\\\x.exe\", title = \"Notes\" }\n"
+                    "\"Up\".hold = { program = \"Calculator\" }\n\"Centre\".press = { slot = \"A7xyz\" }\n",
+        "settings": "[settings]\nhold_delay = 500\nlanguage = \"Español\"\nbuttons_learned = true\n"
+                    "button_codes = [0xC1, 0xC2, 0xC3, 0x00, 0xC5]\n",
+    }
+    for name, data in exports.items():
+        write(os.path.join(out, "profile_import"), name, data.encode("utf-8"))
     for i, name in enumerate([b"Demo", b"a.b", b"Walk.MAC", b"  padded  ", b"..\\up", b"q" * 99, b"x.y.z"]):
         write(os.path.join(out, "macro_names"), "name%d" % i, name)
 

@@ -8,7 +8,7 @@ build=${QUILL_BUILD:-$root/build}
 seconds=${1:-300}
 "$root/scripts/setup.sh"
 status=0
-for target in slot_store record_scan shortcut_list slot_codec macro_names key_events; do
+for target in slot_store record_scan shortcut_list slot_codec macro_names key_events profile_import; do
   "$root/fuzz/run_fuzzer.sh" "$build/native/${target}_fuzzer" "$target" "$seconds" "$build/native/corpus" || status=1
 done
 exit $status

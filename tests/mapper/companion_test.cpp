@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,53 @@ TEST_F(CompanionTest, PauseWithoutACompanionIsKeptForItsStart)
     ASSERT_TRUE(runCompanion());
     EXPECT_EQ(" paused", device::journal(L"quillWarp").back().substr(device::journal(L"quillWarp").back().rfind(' ')));
     EXPECT_TRUE(device::keyIsFree(MOD_WIN, kButton1));
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for quillWend's main window, counting the recording signals it gets.
+LRESULT CALLBACK countSignals(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_HOTKEY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, GetWindowLongPtrW(window, GWLP_USERDATA) + 1);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(CompanionTest, RecordStartStopIsTheRecordingSignalWhileARecordingIsArmed)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = countSignals;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"quillWENDCls";
+    RegisterClassW(&windowClass);
+    HWND quillWend = CreateWindowExW(0, L"quillWENDCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                     windowClass.hInstance, nullptr);
+    auto signals = [quillWend] { return GetWindowLongPtrW(quillWend, GWLP_USERDATA); };
+    writeProfile(L"default", profile(0, {{0, "R1"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+
+    notifyCompanion(MSG_RECORD_ARMED);
+    ASSERT_TRUE(device::waitUntil([] { return device::journalEvents(L"quillWarp").back() == "RECORD_ARMED"; }, 5000));
+    device::pressDeviceKey(kButton1);
+    EXPECT_TRUE(device::waitUntil([&] { return signals() == 1; }, 2000));
+    device::pressDeviceKey(0xC4);
+    EXPECT_TRUE(device::waitUntil([&] { return signals() == 2; }, 2000)) << "button 4 gives it too";
+    notifyCompanion(MSG_RECORD_ENDED);
+    ASSERT_TRUE(device::waitUntil([] { return device::journalEvents(L"quillWarp").back() == "RECORD_ENDED"; }, 5000));
+    device::pressDeviceKey(kButton1);
+    std::vector<std::string> lines = waitForGestures(2);
+    ASSERT_EQ(2u, lines.size()) << "button 4 is no gesture while armed";
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=recording signal", lines[0]);
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=not done: no recording armed", lines[1]);
+    std::vector<std::string> events = device::journalEvents(L"quillWarp");
+    EXPECT_EQ(1, std::count(events.begin(), events.end(), "SIGNAL")) << "button 4's press passed on as the signal";
+    EXPECT_EQ(2, signals());
+    DestroyWindow(quillWend);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tools/quillprof/device_registry.h"
 #include "tools/quillprof/profile_folder.h"
 #include "tools/quillprof/profile_model.h"
+#include "tools/quillprof/profile_toml.h"
 
 namespace fs = std::filesystem;
 
@@ -151,22 +152,6 @@ bool writeWhole(const std::string& path, const std::string& bytes)
 }
 
 // --- Reading a file back -------------------------------------------------------------------
-
-struct Refusal {
-    int line;
-    std::string message;
-};
-
-struct ImportedProfile {
-    std::string name;  // file name without ".cfg"
-    std::string bytes;
-};
-
-struct Imported {
-    std::vector<ImportedProfile> profiles;
-    bool hasSettings = false;
-    DeviceSettings settings;
-};
 
 int lineOf(const toml::node& node)
 {
@@ -360,10 +345,12 @@ bool readSettings(const toml::table& section, DeviceSettings* settings, Refusal*
     for (const auto& [key, value] : section) {
         std::string keyText(key.str());
         if (keyText == "hold_delay") {
-            auto delay = value.value<std::int64_t>();
-            if (!value.as_integer() || !delay || *delay < 0 || *delay > 1700)
+            // Asked as an integer node only: a float converted to an integer is undefined
+            // once it is out of range.
+            const toml::value<std::int64_t>* delay = value.as_integer();
+            if (!delay || delay->get() < 0 || delay->get() > 1700)
                 return refuse(refusal, lineOf(value), "hold_delay is a number from 0 to 1700");
-            settings->delay = static_cast<long>(*delay);
+            settings->delay = static_cast<long>(delay->get());
         } else if (keyText == "language") {
             const toml::value<std::string>* text = value.as_string();
             const char* const* found = text ? std::find(kLanguages, kLanguages + 3, text->get()) : kLanguages + 3;
@@ -379,10 +366,10 @@ bool readSettings(const toml::table& section, DeviceSettings* settings, Refusal*
             if (!codes || codes->size() != 5)
                 return refuse(refusal, lineOf(value), "button_codes lists the five hardware buttons' key codes");
             for (std::size_t i = 0; i < 5; ++i) {
-                auto code = (*codes)[i].value<std::int64_t>();
-                if (!(*codes)[i].as_integer() || !code || *code < 0 || *code > 0xFE)
+                const toml::value<std::int64_t>* code = (*codes)[i].as_integer();
+                if (!code || code->get() < 0 || code->get() > 0xFE)
                     return refuse(refusal, lineOf((*codes)[i]), "a button code is 0x00 to 0xFE");
-                settings->buttons[i] = static_cast<long>(*code);
+                settings->buttons[i] = static_cast<long>(code->get());
             }
         } else {
             return refuse(refusal, lineOf(value), "unknown setting " + tomlString(keyText));
@@ -390,6 +377,8 @@ bool readSettings(const toml::table& section, DeviceSettings* settings, Refusal*
     }
     return true;
 }
+
+}  // namespace
 
 bool readImport(const std::string& text, Imported* imported, Refusal* refusal)
 {
@@ -426,8 +415,6 @@ bool readImport(const std::string& text, Imported* imported, Refusal* refusal)
         return refuse(refusal, 1, "nothing to import: no profiles and no settings");
     return true;
 }
-
-}  // namespace
 
 int exportProfiles(const std::vector<std::string>& positional, const CommandOptions& options, std::ostream& out,
                    std::ostream& err)

@@ -132,6 +132,7 @@ TEST_F(ProfileTomlTest, AFaultyFileIsRefusedWithItsLineAndNothingIsTouched)
         {"no record", "[profiles.\"Notes\"]\n\"Button 1\".press = \"<Power>\"\n", "1: profile \"Notes\" needs its record (class, title)"},
         {"a program read as an action", head + "\"Button 1\".press = { program = \"A7 Reader\" }\n",
          "3: Button 1 press: program name \"A7 Reader\" begins with an action code"},
+        {"a hold delay far out of range", "[settings]\nhold_delay = -1E25\n", "2: hold_delay is a number from 0 to 1700"},
     };
     std::string kept = readAll(root / "from/Notes.cfg");
     for (const auto& c : cases) {
