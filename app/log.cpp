@@ -50,3 +50,19 @@ int appendLogLine(const wchar_t* fileName, const char* message)
     CloseHandle(file);
     return 1;
 }
+
+void appendJournalLine(const wchar_t* path, const std::string& line)
+{
+    // One write, so that a reader never sees a line without its end.
+    std::string text = line + "\r\n";
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            writeBytes(file, text.data(), static_cast<DWORD>(text.size()));
+            CloseHandle(file);
+            return;
+        }
+        Sleep(10);
+    }
+}

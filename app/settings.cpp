@@ -128,3 +128,23 @@ void saveSettings()
     }
     RegCloseKey(key);
 }
+
+bool readStoredDisabled()
+{
+    DWORD value = 0, size = sizeof value;
+    return RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, L"disabled", RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+               ERROR_SUCCESS &&
+           value != 0;
+}
+
+bool storeDisabled(bool disabled)
+{
+    HKEY key = nullptr;
+    if (openSettingsKey(&key) != ERROR_SUCCESS)
+        return false;
+    DWORD value = disabled ? 1 : 0;
+    bool written = RegSetValueExW(key, L"disabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+                   ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
+}

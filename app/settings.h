@@ -35,3 +35,9 @@ LONG loadSettings();
 // reading and never created. Returns the registry status of the open.
 LONG readSettings();
 void saveSettings();
+
+// The stored "disabled" value alone, which the companion mapper honours as its pause (false
+// when absent), and storing it, as quillWarp.exe /pause and /resume do; the store is false
+// when the value could not be written. quillWend itself never reads it.
+bool readStoredDisabled();
+bool storeDisabled(bool disabled);

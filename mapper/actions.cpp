@@ -168,12 +168,6 @@ std::string changeVolume(bool up)
     return text;
 }
 
-bool isTodayScreen(HWND window)
-{
-    wchar_t className[64];
-    return GetClassNameW(window, className, 64) && std::wcscmp(className, L"DesktopExplorerWindow") == 0;
-}
-
 // An application's window as the task switcher lists it.
 bool isApplicationWindow(HWND window, HWND companion)
 {
@@ -223,7 +217,7 @@ std::string closeApplication(HWND front, bool okFirst)
 
 std::string todayToFront()
 {
-    HWND today = FindWindowW(L"DesktopExplorerWindow", L"Desktop");
+    HWND today = findTodayScreen();
     if (!today)
         return "not done: no Today screen";
     SetForegroundWindow(today);

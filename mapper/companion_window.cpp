@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/companion_messages.h"
+#include "app/settings.h"
 #include "mapper/actions.h"
 #include "mapper/gestures.h"
 #include "mapper/held_keys.h"
@@ -218,7 +219,7 @@ void onHotKey(UINT key)
 void onPauseChanged()
 {
     bool wasPaused = companion.config.paused;
-    companion.config.paused = readPaused();
+    companion.config.paused = readStoredDisabled();
     std::string problems;
     holdKeysForState(&problems);
     journalPauseChange(wasPaused);
@@ -277,7 +278,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
         CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (companion.window) {
         // Paused from the start is said in the start line, not as a change.
-        companion.config.paused = readPaused();
+        companion.config.paused = readStoredDisabled();
         if (!startKeyWatch())
             diagnostic("no keyboard hook: a held button cannot be followed");
         reload();

@@ -1,5 +1,4 @@
-// Lines are appended with the file opened and closed for each, so a reader always sees whole
-// lines.
+// The journal's lines go through the shared appender; the snapshot reads what quillWend wrote.
 #include "mapper/journal.h"
 
 #include <windows.h>
@@ -64,18 +63,7 @@ std::string profilesSnapshot()
 void journalLine(const std::string& line)
 {
     CreateDirectoryW(kJournalFolder, nullptr);
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        HANDLE file = CreateFileW(kJournalFile, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            std::string text = line + "\r\n";
-            DWORD written = 0;
-            WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-            CloseHandle(file);
-            return;
-        }
-        Sleep(10);  // a reader has it open for a moment
-    }
+    appendJournalLine(kJournalFile, line);
 }
 
 std::string announcementSnapshot()

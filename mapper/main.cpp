@@ -8,7 +8,6 @@
 #include "app/settings.h"
 #include "mapper/companion_window.h"
 #include "mapper/journal.h"
-#include "mapper/mapper_config.h"
 #include "platform/device_root.h"
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 // 1 when the setting could not be stored.
 int switchPause(bool paused)
 {
-    if (!writePaused(paused)) {
+    if (!storeDisabled(paused)) {
         journalLine(std::string(paused ? "pause" : "resume") + ": the setting could not be stored");
         return 1;
     }

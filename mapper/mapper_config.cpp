@@ -16,8 +16,6 @@
 
 namespace {
 
-const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
-
 void toWideField(const char* text, int length, wchar_t* out)
 {
     out[0] = L'\0';
@@ -62,13 +60,12 @@ void loadDefaultProfile(MapperConfig& config)
     char bytes[kProfileCapacity];
     DWORD got = 0;
     LARGE_INTEGER size = {};
-    if (GetFileSizeEx(file, &size) && size.QuadPart < kProfileCapacity &&
-        ReadFile(file, bytes, sizeof bytes, &got, nullptr)) {
-        if (!fillProfile(config.defaultProfile, bytes, got, &config.defaultFlags))
-            config.defaultFlags = 0;
-    } else {
+    if (!GetFileSizeEx(file, &size) || size.QuadPart >= kProfileCapacity)
         config.problems.push_back("default.cfg not loaded: 2000 bytes or more");
-    }
+    else if (!ReadFile(file, bytes, sizeof bytes, &got, nullptr))
+        config.problems.push_back("default.cfg not loaded: it cannot be read");
+    else if (!fillProfile(config.defaultProfile, bytes, got, &config.defaultFlags))
+        config.defaultFlags = 0;
     CloseHandle(file);
     if (config.defaultProfile.used == 0)
         makeEmptyProfile(config.defaultProfile);
@@ -102,31 +99,10 @@ const ProfileBuffer* appBuffer(const AppProfile* app)
 
 }  // namespace
 
-bool readPaused()
-{
-    DWORD value = 0, size = sizeof value;
-    return RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, L"disabled", RRF_RT_REG_DWORD, nullptr, &value, &size) ==
-               ERROR_SUCCESS &&
-           value != 0;
-}
-
-bool writePaused(bool paused)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    DWORD value = paused ? 1 : 0;
-    bool written = RegSetValueExW(key, L"disabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-                   ERROR_SUCCESS;
-    RegCloseKey(key);
-    return written;
-}
-
 void reloadConfig(MapperConfig& config)
 {
     config.problems.clear();
-    config.paused = readPaused();
+    config.paused = readStoredDisabled();
     resetSettings();
     readSettings();
     config.lang = settingsStore.lang;

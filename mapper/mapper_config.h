@@ -35,11 +35,6 @@ struct MapperConfig {
 // Reads settings and profiles into config, replacing all it held.
 void reloadConfig(MapperConfig& config);
 
-// The settings value "disabled" as stored now (quillWend writes it as 0 at every save), and
-// setting it, as quillWarp.exe /pause and /resume do.
-bool readPaused();
-bool writePaused(bool paused);
-
 // The identity of the window a gesture happens in front of.
 struct FrontWindow {
     HWND window;

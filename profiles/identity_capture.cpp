@@ -19,6 +19,8 @@ const int kWaitSteps = 101;
 const int kTodaySteps = 20;
 const char kRecordMark = static_cast<char>(0xA7);
 
+}  // namespace
+
 HWND findTodayScreen()
 {
     return FindWindowW(L"DesktopExplorerWindow", L"Desktop");
@@ -28,6 +30,8 @@ bool isTodayScreen(HWND window)
 {
     return window && window == findTodayScreen();
 }
+
+namespace {
 
 // today receives the Today screen's window when that was brought forward.
 Launch launchByName(const wchar_t* appName, HWND* today)

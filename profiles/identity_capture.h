@@ -26,6 +26,11 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured);
 // forward, 1 otherwise.
 int launchShortcut(const wchar_t* appName);
 
+// The Today screen's window (class "DesktopExplorerWindow", title "Desktop"); null when it
+// does not run.
+HWND findTodayScreen();
+bool isTodayScreen(HWND window);
+
 enum class Launch { Started, TodayInFront, Nothing };
 
 // The same launch, telling whether a shortcut was started, the Today screen brought to the

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "tools/quillprof/profile_folder.h"
 
 namespace {
 
@@ -135,22 +136,9 @@ bool writeDeviceSettings(const std::string& prefix, const DeviceSettings& settin
         for (const std::string& valueLine : values)
             text << valueLine << "\n";
     }
-    std::string beside = path + ".new";
-    {
-        std::ofstream file(beside, std::ios::binary | std::ios::trunc);
-        file << text.str();
-        file.flush();
-        if (!file) {
-            std::remove(beside.c_str());
-            *message = "cannot write " + path;
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(beside, path, error);
-    if (error) {
-        std::remove(beside.c_str());
-        *message = "cannot write " + path;
+    std::string problem;
+    if (!writeFileWhole(path, text.str(), &problem)) {
+        *message = "cannot write " + path + ": " + problem;
         return false;
     }
     return true;

@@ -4,9 +4,6 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -477,42 +474,6 @@ bool render(const Picture& picture, bool svg, std::string* bytes, std::string* p
     return true;
 }
 
-// Writes a temporary file beside the target and renames it into place, so that a failure
-// leaves neither a half-written picture nor the temporary file.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string* problem)
-{
-    std::string temporary = path + ".tmp-XXXXXX";
-    int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0) {
-        *problem = std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; a picture gets the mode an ordinary new file gets.
-    mode_t mask = umask(0);
-    umask(mask);
-    bool written = fchmod(descriptor, 0666 & ~mask) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        written = wrote > 0;
-        done += written ? static_cast<std::size_t>(wrote) : 0;
-    }
-    if (!written)
-        *problem = std::strerror(errno);
-    if (close(descriptor) != 0 && written) {
-        *problem = std::strerror(errno);
-        written = false;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        *problem = std::strerror(errno);
-        written = false;
-    }
-    if (!written)
-        std::remove(temporary.c_str());
-    return written;
-}
-
 }  // namespace
 
 int drawPicture(const std::vector<std::string>& positional, const CommandOptions& options, std::ostream& out,
@@ -535,7 +496,7 @@ int drawPicture(const std::vector<std::string>& positional, const CommandOptions
         return fail(err, problem);
     if (!render(picture, extension == ".svg", &bytes, &problem))
         return fail(err, "cannot draw the picture of " + picture.title + ": " + problem);
-    if (!writeWhole(options.output, bytes, &problem))
+    if (!writeFileWhole(options.output, bytes, &problem))
         return fail(err, "cannot write " + options.output + ": " + problem);
     out << "picture of " << picture.title << " written to " << options.output << " (" << kWidth << " x " << kHeight
         << ")\n";

@@ -1,8 +1,14 @@
-// Folder and file access for quillprof; everything else works on the bytes read here.
+// Folder and file access for quillprof; everything else works on the bytes read or written here.
 #include "tools/quillprof/profile_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,4 +95,38 @@ bool isApplicationProfile(const std::string& name)
 {
     // As quillWend tells them apart: by "default" in the name, letters compared as they are.
     return name.find("default") == std::string::npos;
+}
+
+bool writeFileWhole(const std::string& path, const std::string& bytes, std::string* problem)
+{
+    std::string temporary = path + ".tmp-XXXXXX";
+    int descriptor = mkstemp(&temporary[0]);
+    if (descriptor < 0) {
+        *problem = std::strerror(errno);
+        return false;
+    }
+    // mkstemp makes the file private; the file gets the mode an ordinary new file gets.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(descriptor, 0666 & ~mask) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        written = wrote > 0;
+        done += written ? static_cast<std::size_t>(wrote) : 0;
+    }
+    if (!written)
+        *problem = std::strerror(errno);
+    if (close(descriptor) != 0 && written) {
+        *problem = std::strerror(errno);
+        written = false;
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        *problem = std::strerror(errno);
+        written = false;
+    }
+    if (!written)
+        std::remove(temporary.c_str());
+    return written;
 }

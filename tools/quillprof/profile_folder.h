@@ -1,5 +1,5 @@
 // The files quillprof reads: a folder's profile files, one profile's bytes, and the names of
-// the programs in a Start-menu folder tree.
+// the programs in a Start-menu folder tree; and the one way it writes a file.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +9,10 @@ struct ProfileFile {
     std::string path;
     std::string bytes;  // the whole file
 };
+
+// Writes bytes to a temporary file beside path and renames it into place, so that a failure
+// leaves neither a half-written file nor the temporary one; false with the reason.
+bool writeFileWhole(const std::string& path, const std::string& bytes, std::string* problem);
 
 // Reads a whole file; false when it cannot be read.
 bool readProfileFile(const std::string& path, ProfileFile* file);

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -126,29 +125,6 @@ void writeSettings(std::ostream& text, const DeviceSettings& settings)
         text << (i ? ", " : "") << code;
     }
     text << "]\n";
-}
-
-// Writes bytes to path through a file beside it, so that a failure leaves no half file.
-bool writeWhole(const std::string& path, const std::string& bytes)
-{
-    std::string beside = path + ".new";
-    {
-        std::ofstream file(beside, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(beside.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(beside, path, error);
-    if (error)
-        std::remove(beside.c_str());
-    return !error;
 }
 
 // --- Reading a file back -------------------------------------------------------------------
@@ -460,8 +436,9 @@ int exportProfiles(const std::vector<std::string>& positional, const CommandOpti
         out << text.str();
         return 0;
     }
-    if (!writeWhole(options.output, text.str()))
-        return fail(err, "cannot write " + options.output);
+    std::string problem;
+    if (!writeFileWhole(options.output, text.str(), &problem))
+        return fail(err, "cannot write " + options.output + ": " + problem);
     out << "exported " << folder << " to " << options.output << "\n";
     return 0;
 }
@@ -483,14 +460,13 @@ int importProfiles(const std::vector<std::string>& positional, const CommandOpti
         return fail(err, "cannot read " + source);
     if (size > kImportLimit)
         return fail(err, source + ": larger than 1 MB, not a profile export");
-    std::ifstream file(source, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof())
+    ProfileFile file;
+    if (!readProfileFile(source, &file))
         return fail(err, "cannot read " + source);
 
     Imported imported;
     Refusal refusal;
-    if (!readImport(text, &imported, &refusal)) {
+    if (!readImport(file.bytes, &imported, &refusal)) {
         err << "quillprof: " << source << ":" << refusal.line << ": " << refusal.message << "\n";
         err << "quillprof: nothing imported\n";
         return 1;
@@ -532,9 +508,10 @@ int importProfiles(const std::vector<std::string>& positional, const CommandOpti
     if (options.dryRun)
         return 0;
 
+    std::string problem;
     for (const auto& [path, bytes] : writes)
-        if (!writeWhole(path, bytes))
-            return fail(err, "cannot write " + path);
+        if (!writeFileWhole(path, bytes, &problem))
+            return fail(err, "cannot write " + path + ": " + problem);
     for (const std::string& path : removals)
         if (std::remove(path.c_str()) != 0)
             return fail(err, "cannot remove " + path);
