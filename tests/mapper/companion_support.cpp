@@ -13,14 +13,6 @@ const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
 
 namespace {
 
-std::size_t countEvents(const char* event)
-{
-    std::size_t count = 0;
-    for (const std::string& name : device::journalEvents(L"quillWarp"))
-        count += name == event;
-    return count;
-}
-
 std::string executablePath()
 {
     char path[MAX_PATH] = "";
@@ -34,14 +26,14 @@ bool runCompanion(const std::wstring& arguments)
 {
     if (!device::start(kCompanionPath, arguments))
         return false;
-    return device::waitUntil([] { return countEvents("start") == 1; }, 10000);
+    return device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000);
 }
 
 bool reloadCompanion()
 {
-    std::size_t before = countEvents("CONFIG_RELOAD");
+    std::size_t before = device::journalCount(L"quillWarp", "CONFIG_RELOAD");
     notifyCompanion(MSG_CONFIG_RELOAD);
-    return device::waitUntil([before] { return countEvents("CONFIG_RELOAD") > before; }, 5000);
+    return device::waitUntil([before] { return device::journalCount(L"quillWarp", "CONFIG_RELOAD") > before; }, 5000);
 }
 
 std::string profile(int flags, const std::map<int, std::string>& slots, const std::string& record)

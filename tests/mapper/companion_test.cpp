@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -320,15 +319,12 @@ TEST_F(CompanionTest, AButtonHeldWhileAReloadArrivesGivesOneHold)
     writeProfile(L"default", profile(0, {{0, "S1"}, {2, "S5"}}));
     ASSERT_TRUE(runCompanion());
     device::KeyTarget target;
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = VK_LWIN;
-    keys[1].ki.wVk = kButton1;
-    SendInput(2, keys, sizeof(INPUT));
+    device::sendDeviceKey(VK_LWIN, true);
+    device::sendDeviceKey(kButton1, true);
     ASSERT_TRUE(reloadCompanion());
     device::waitUntil([] { return false; }, 500);
-    keys[0].ki.dwFlags = keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
+    device::sendDeviceKey(kButton1, false);
+    device::sendDeviceKey(VK_LWIN, false);
     EXPECT_EQ(std::vector<UINT>{VK_PRIOR}, keysAt(target, 1));
     std::vector<std::string> lines = waitForGestures(1);
     ASSERT_EQ(1u, lines.size());
@@ -421,8 +417,7 @@ TEST_F(CompanionTest, RecordStartStopIsTheRecordingSignalWhileARecordingIsArmed)
     ASSERT_EQ(2u, lines.size()) << "button 4 is no gesture while armed";
     EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=recording signal", lines[0]);
     EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=not done: no recording armed", lines[1]);
-    std::vector<std::string> events = device::journalEvents(L"quillWarp");
-    EXPECT_EQ(1, std::count(events.begin(), events.end(), "SIGNAL")) << "button 4's press passed on as the signal";
+    EXPECT_EQ(1u, device::journalCount(L"quillWarp", "SIGNAL")) << "button 4's press passed on as the signal";
     EXPECT_EQ(2, signals());
     DestroyWindow(quillWend);
 }

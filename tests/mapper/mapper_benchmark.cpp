@@ -17,6 +17,7 @@
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 #include "tests/mapper/companion_support.h"
+#include "tests/support/bench_clock.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
 
@@ -28,27 +29,10 @@ const int kGestures = 40;
 const int kFiles = 1000;
 const int kReloads = 10;
 
-double nowMs()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void sendKey(WORD key, bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
 }
 
 // Milliseconds from start until the target's next key-down, or -1 after a second.
@@ -72,27 +56,27 @@ void gestureFigures()
         // The same key straight to the window: VK_UP is not held by the companion.
         std::size_t before = target.keyDowns().size();
         double start = nowMs();
-        sendKey(VK_UP, true);
+        device::sendDeviceKey(VK_UP, true);
         plain.push_back(untilKeyArrives(target, before, start));
-        sendKey(VK_UP, false);
+        device::sendDeviceKey(VK_UP, false);
 
         // Button 1's press: from its key-up to the scroll key arriving.
         before = target.keyDowns().size();
-        sendKey(VK_LWIN, true);
-        sendKey(0xC1, true);
+        device::sendDeviceKey(VK_LWIN, true);
+        device::sendDeviceKey(0xC1, true);
         start = nowMs();
-        sendKey(0xC1, false);
-        sendKey(VK_LWIN, false);
+        device::sendDeviceKey(0xC1, false);
+        device::sendDeviceKey(VK_LWIN, false);
         press.push_back(untilKeyArrives(target, before, start));
 
         // Button 2's hold: from the hold delay (0.3 s) run out to the page key arriving.
         before = target.keyDowns().size();
-        sendKey(VK_LWIN, true);
-        sendKey(0xC2, true);
+        device::sendDeviceKey(VK_LWIN, true);
+        device::sendDeviceKey(0xC2, true);
         double down = nowMs();
         hold.push_back(untilKeyArrives(target, before, down + 300));
-        sendKey(0xC2, false);
-        sendKey(VK_LWIN, false);
+        device::sendDeviceKey(0xC2, false);
+        device::sendDeviceKey(VK_LWIN, false);
         device::waitUntil([] { return false; }, 50);
     }
     std::printf("key to the front window, %d times, median ms: straight %.2f, press %.2f, hold %.2f\n", kGestures,

@@ -11,24 +11,13 @@
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
+#include "tests/support/bench_clock.h"
 
 namespace {
 
 const int kFiles = 1000;
 const int kPairs = 10000;
 const int kScans = 10;
-
-double nowMs()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring benchFile(int index)
 {

@@ -131,6 +131,14 @@ std::vector<std::string> journalEvents(const wchar_t* name)
     return events;
 }
 
+std::size_t journalCount(const wchar_t* name, const char* event)
+{
+    std::size_t count = 0;
+    for (const std::string& first : journalEvents(name))
+        count += first == event;
+    return count;
+}
+
 HANDLE start(const std::wstring& path, const std::wstring& arguments, const std::wstring& currentDirectory)
 {
     std::wstring commandLine = L"\"" + path + L"\"";

@@ -40,6 +40,8 @@ void writeFile(const std::wstring& path, const std::string& bytes);
 std::vector<std::string> journal(const wchar_t* name);
 // The first word of each journal line: what the stand-in received, without its snapshot.
 std::vector<std::string> journalEvents(const wchar_t* name);
+// How many journal lines begin with that event.
+std::size_t journalCount(const wchar_t* name, const char* event);
 
 // Starts a program; the process is remembered and ended by reset(). Returns its handle
 // (owned by this module) or null.

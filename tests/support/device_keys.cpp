@@ -7,7 +7,14 @@ namespace device {
 
 namespace {
 
-void sendKey(WORD key, bool down)
+void pumpFor(DWORD ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+}  // namespace
+
+void sendDeviceKey(WORD key, bool down)
 {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
@@ -16,33 +23,26 @@ void sendKey(WORD key, bool down)
     SendInput(1, &input, sizeof input);
 }
 
-void pumpFor(DWORD ms)
-{
-    waitUntil([] { return false; }, ms);
-}
-
-}  // namespace
-
 void pressDeviceKey(WORD key, bool withWin)
 {
     if (withWin)
-        sendKey(VK_LWIN, true);
-    sendKey(key, true);
-    sendKey(key, false);
+        sendDeviceKey(VK_LWIN, true);
+    sendDeviceKey(key, true);
+    sendDeviceKey(key, false);
     if (withWin)
-        sendKey(VK_LWIN, false);
+        sendDeviceKey(VK_LWIN, false);
 }
 
 void holdDeviceKey(WORD key, DWORD holdMs)
 {
     bool withWin = key >= 0x70;
     if (withWin)
-        sendKey(VK_LWIN, true);
-    sendKey(key, true);
+        sendDeviceKey(VK_LWIN, true);
+    sendDeviceKey(key, true);
     pumpFor(holdMs);
-    sendKey(key, false);
+    sendDeviceKey(key, false);
     if (withWin)
-        sendKey(VK_LWIN, false);
+        sendDeviceKey(VK_LWIN, false);
 }
 
 void doublePressDeviceKey(WORD key, DWORD gapMs)

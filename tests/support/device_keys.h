@@ -8,6 +8,9 @@
 
 namespace device {
 
+// One key event, down or up, as the keyboard sends it.
+void sendDeviceKey(WORD key, bool down);
+
 // A press of a device button: the key goes down and up, with the Win modifier held for the
 // hardware buttons (0x70 and above), which the handheld sends that way.
 void pressDeviceKey(WORD key, bool withWin);

@@ -15,6 +15,7 @@
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 #include "res/resource.h"
+#include "tests/support/bench_clock.h"
 #include "ui/buttons_page.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
@@ -22,14 +23,6 @@
 namespace {
 
 const int kRounds = 5;
-
-double nowMs()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring benchName(int index)
 {

@@ -26,18 +26,10 @@ protected:
     }
 };
 
-std::size_t journalCount(const char* event)
-{
-    std::size_t count = 0;
-    for (const std::string& name : device::journalEvents(L"quillWarp"))
-        count += name == event;
-    return count;
-}
-
 TEST_F(CompanionEditTest, WhatTheButtonsPageStoresIsPerformedAfterOk)
 {
     ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
-    ASSERT_TRUE(device::waitUntil([] { return journalCount("start") == 1; }, 10000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000));
     HWND page = buttons_driver::openButtons();
     ASSERT_NE(nullptr, page);
     buttons_driver::tapButton(page, 0);
@@ -46,7 +38,7 @@ TEST_F(CompanionEditTest, WhatTheButtonsPageStoresIsPerformedAfterOk)
     ASSERT_TRUE(buttons_driver::chooseAction(page, 2, L"<Page up>"));
     buttons_driver::tapMarker(page, 2);
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
-    ASSERT_TRUE(device::waitUntil([] { return journalCount("CONFIG_CLOSED") == 1; }, 5000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
 
     device::KeyTarget target;
     device::pressDeviceKey(0xC1);
@@ -54,23 +46,23 @@ TEST_F(CompanionEditTest, WhatTheButtonsPageStoresIsPerformedAfterOk)
     device::holdDeviceKey(0xC1, 600);
     ASSERT_TRUE(device::waitUntil([&] { return target.keyDowns().size() == 2; }, 2000));
     EXPECT_EQ((std::vector<UINT>{VK_DOWN, VK_PRIOR}), target.keyDowns()) << "press, then hold";
-    EXPECT_EQ(2u, journalCount("GESTURE"));
+    EXPECT_EQ(2u, device::journalCount(L"quillWarp", "GESTURE"));
 }
 
 TEST_F(CompanionEditTest, ClosingQuillWendResumesAPausedCompanion)
 {
     buttons_driver::writeProfile(L"default", std::string("0S2") + std::string(31, '\0'));
     ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
-    ASSERT_TRUE(device::waitUntil([] { return journalCount("start") == 1; }, 10000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000));
     HANDLE pause = device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe", L"/pause");
     ASSERT_EQ(0u, device::waitForExit(pause, 10000));
-    ASSERT_EQ(1u, journalCount("PAUSED"));
+    ASSERT_EQ(1u, device::journalCount(L"quillWarp", "PAUSED"));
 
     ASSERT_NE(nullptr, sheet_driver::openSheet());
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_CANCEL));
-    ASSERT_TRUE(device::waitUntil([] { return journalCount("CONFIG_CLOSED") == 1; }, 5000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
     EXPECT_EQ(0, device::readDword(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", L"disabled"));
-    EXPECT_EQ(1u, journalCount("RESUMED")) << "quillWend's save writes disabled as 0";
+    EXPECT_EQ(1u, device::journalCount(L"quillWarp", "RESUMED")) << "quillWend's save writes disabled as 0";
     device::KeyTarget target;
     device::pressDeviceKey(0xC1);
     EXPECT_TRUE(device::waitUntil([&] { return target.keyDowns() == std::vector<UINT>{VK_DOWN}; }, 2000));

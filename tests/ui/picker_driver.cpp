@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "recording/recording.h"
 #include "res/resource.h"
 #include "tests/support/device_keys.h"
 #include "ui/picker.h"
@@ -132,6 +133,24 @@ void tapItem(HWND picker, int index)
     SendMessageW(list(picker), WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
 }
 
+int itemIndex(HWND picker, const std::wstring& text)
+{
+    std::vector<std::wstring> listed = items(picker);
+    for (int i = 0; i < static_cast<int>(listed.size()); ++i)
+        if (listed[i] == text)
+            return i;
+    return -1;
+}
+
+bool tapItemNamed(HWND picker, const std::wstring& text)
+{
+    int index = itemIndex(picker, text);
+    if (index < 0)
+        return false;
+    tapItem(picker, index);
+    return true;
+}
+
 void press(HWND picker, int id)
 {
     PostMessageW(picker, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(picker, id)));
@@ -199,6 +218,14 @@ std::wstring answerBox(HWND owner, int button)
 void pressButton4()
 {
     device::pressDeviceKey(0xC4);
+}
+
+bool startRecordingWithSignal(HWND picker)
+{
+    press(picker, IDC_BUTTON_RECORD);
+    answerBox(picker, IDOK);
+    pressButton4();
+    return waitFor([] { return recordingState == Recording; }, 5000);
 }
 
 }  // namespace picker_driver

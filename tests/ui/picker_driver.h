@@ -31,6 +31,10 @@ std::vector<std::wstring> items(HWND picker);
 std::wstring heading(HWND picker);
 // A tap on an item (button down and up at its centre).
 void tapItem(HWND picker, int index);
+// The index of the first item with that text; -1 when none has it.
+int itemIndex(HWND picker, const std::wstring& text);
+// A tap on the first item with that text; false when none has it.
+bool tapItemNamed(HWND picker, const std::wstring& text);
 // OK or Cancel pressed; posted, so a question the closing asks can be answered.
 void press(HWND picker, int id);
 // Tap-and-hold on an item (a right-click on the screen), then the menu's item (1 Rename,
@@ -42,6 +46,9 @@ bool typeLabel(HWND picker, const std::wstring& text);
 std::wstring answerBox(HWND owner, int button);
 // A press of hardware button 4 (Win + 0xC4), the companion's recording signal.
 void pressButton4();
+// Record pressed, its instruction answered with OK and button 4 pressed: true once the
+// recording runs (within 5 s).
+bool startRecordingWithSignal(HWND picker);
 // Waits on this helper thread, without a message loop of its own.
 bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs);
 

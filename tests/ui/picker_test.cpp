@@ -104,9 +104,7 @@ TEST_F(PickerTest, MacroModeListsMacroFilesAndFoldersAndReturnsTheChosenOne)
         SendMessageW(picker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(picker, IDOK)));
         EXPECT_TRUE(IsWindow(picker));
-        for (int i = 0; i < static_cast<int>(listed.size()); ++i)
-            if (listed[i] == L"Walk")
-                tapItem(picker, i);
+        tapItemNamed(picker, L"Walk");
         press(picker, IDOK);
     });
     tapMarker(page, 0);
@@ -199,42 +197,35 @@ TEST_F(PickerTest, TapAndHoldRenamesPlainNamesOnlyAndDeletesWithoutAsking)
     ASSERT_NE(nullptr, page);
     ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
     PickerScript script([](HWND picker) {
-        auto indexOf = [picker](const std::wstring& name) {
-            std::vector<std::wstring> listed = items(picker);
-            for (int i = 0; i < static_cast<int>(listed.size()); ++i)
-                if (listed[i] == name)
-                    return i;
-            return -1;
-        };
-        ASSERT_LE(0, indexOf(L"Walk"));
+        ASSERT_LE(0, itemIndex(picker, L"Walk"));
         for (const wchar_t* refused : {L"..\\Walk", L"C:\\Walk", L"   ", L"Taken"}) {
-            ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Walk"), 1)) << std::wstring(refused);
+            ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Walk"), 1)) << std::wstring(refused);
             ASSERT_TRUE(typeLabel(picker, refused)) << std::wstring(refused);
-            EXPECT_LE(0, indexOf(L"Walk")) << std::wstring(refused) << ": the old name stays";
+            EXPECT_LE(0, itemIndex(picker, L"Walk")) << std::wstring(refused) << ": the old name stays";
             EXPECT_TRUE(device::fileExists(inFolder(L"Walk.mac"))) << std::wstring(refused);
         }
         EXPECT_EQ("taken", device::readFile(inFolder(L"Taken.mac"))) << "never moved onto another macro";
 
-        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Walk"), 1));
+        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Walk"), 1));
         ASSERT_TRUE(typeLabel(picker, L"  Evening walk "));
-        EXPECT_LE(0, indexOf(L"Evening walk"));
+        EXPECT_LE(0, itemIndex(picker, L"Evening walk"));
         EXPECT_EQ("walk", device::readFile(inFolder(L"Evening walk.mac")));
         EXPECT_FALSE(device::fileExists(inFolder(L"Walk.mac")));
 
         // Another program takes the file away: the rename fails and the name stays.
         DeleteFileW(inFolder(L"Evening walk.mac").c_str());
-        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Evening walk"), 1));
+        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Evening walk"), 1));
         ASSERT_TRUE(typeLabel(picker, L"Night walk"));
-        EXPECT_LE(0, indexOf(L"Evening walk"));
-        EXPECT_EQ(-1, indexOf(L"Night walk"));
+        EXPECT_LE(0, itemIndex(picker, L"Evening walk"));
+        EXPECT_EQ(-1, itemIndex(picker, L"Night walk"));
         device::writeFile(inFolder(L"Evening walk.mac"), "walk");
 
-        tapItem(picker, indexOf(L"Taken"));
-        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Taken"), 2));
+        tapItem(picker, itemIndex(picker, L"Taken"));
+        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Taken"), 2));
         EXPECT_FALSE(device::fileExists(inFolder(L"Taken.mac")));
-        EXPECT_EQ(-1, indexOf(L"Taken"));
+        EXPECT_EQ(-1, itemIndex(picker, L"Taken"));
         EXPECT_EQ(-1, pickerState.selection) << "the tapped item is gone";
-        ASSERT_TRUE(holdAndChoose(picker, indexOf(L"Evening walk"), 3));  // Close Menu
+        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Evening walk"), 3));  // Close Menu
         press(picker, IDOK);
         Sleep(200);
         EXPECT_TRUE(IsWindow(picker)) << "OK with nothing selected";
@@ -274,9 +265,7 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
             pressButton4();
             ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
             listed = items(picker);
-            for (int i = 0; i < static_cast<int>(listed.size()); ++i)
-                if (listed[i] == c.macro)
-                    tapItem(picker, i);
+            tapItemNamed(picker, c.macro);
             press(picker, IDOK);
         });
         tapMarker(page, 0);
@@ -307,31 +296,20 @@ TEST_F(PickerTest, AMacroRecordedThroughThePickerIsReplayedByAButton)
     HWND page = openWithMacroChosen();
     ASSERT_NE(nullptr, page);
     PickerScript script([](HWND picker) {
-        press(picker, IDC_BUTTON_RECORD);
-        answerBox(picker, IDOK);
-        pressButton4();
-        ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+        ASSERT_TRUE(startRecordingWithSignal(picker));
         Sleep(100);  // the recorder is following the keys
         for (WORD key : {WORD('Q'), WORD('W')})
             device::holdDeviceKey(key, 60);
         pressButton4();
         ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
-        std::vector<std::wstring> listed = items(picker);
-        for (int i = 0; i < static_cast<int>(listed.size()); ++i)
-            if (listed[i] == L"newMacro")
-                tapItem(picker, i);
+        tapItemNamed(picker, L"newMacro");
         press(picker, IDOK);
     });
     tapMarker(page, 0);
     ASSERT_TRUE(script.ran());
     ASSERT_EQ(L"{Macro} newMacro", gestureText(page, 0));
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
-    ASSERT_TRUE(device::waitUntil(
-        [] {
-            std::vector<std::string> events = device::journalEvents(L"quillWarp");
-            return std::count(events.begin(), events.end(), "CONFIG_CLOSED") == 1;
-        },
-        5000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
 
     device::KeyTarget target;
     device::pressDeviceKey(0xC1);
@@ -374,10 +352,7 @@ TEST_F(PickerTest, ARecordingEndedByTheSignalDuringTheStopQuestionEndsOnce)
     HWND page = openWithMacroChosen();
     ASSERT_NE(nullptr, page);
     PickerScript script([](HWND picker) {
-        press(picker, IDC_BUTTON_RECORD);
-        answerBox(picker, IDOK);
-        pressButton4();
-        ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+        ASSERT_TRUE(startRecordingWithSignal(picker));
         press(picker, IDCANCEL);
         Sleep(300);  // the stop question is up
         pressButton4();

@@ -52,15 +52,6 @@ protected:
     static bool shown(HWND page, int id) { return IsWindowVisible(GetDlgItem(page, id)) != FALSE; }
 };
 
-// The companion's journal lines for gestures it performed.
-std::size_t gestureLines()
-{
-    std::size_t count = 0;
-    for (const std::string& event : device::journalEvents(L"quillWarp"))
-        count += event == "GESTURE";
-    return count;
-}
-
 // The journal lines of one pass of UnregisterFunc1 over every learnable key.
 std::vector<std::string> grabPass()
 {
@@ -192,7 +183,7 @@ TEST_F(SettingsPageTest, UnmappingAsksFirstAndTakesTheKeyFromTheCompanion)
         if (c.companion && key != VK_RETURN) {
             // Pressed now, the button does its action only while it is still mapped.
             device::pressDeviceKey(static_cast<WORD>(key));
-            bool performed = device::waitUntil([] { return gestureLines() > 0; }, c.answer == IDYES ? 500 : 5000);
+            bool performed = device::waitUntil([] { return device::journalCount(L"quillWarp", "GESTURE") > 0; }, c.answer == IDYES ? 500 : 5000);
             EXPECT_EQ(c.answer != IDYES, performed) << c.name << ": the remap ends at once on Yes only";
         }
         if (c.companion) {
