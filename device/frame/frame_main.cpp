@@ -1,0 +1,471 @@
+// quillFrame: the run device's frame, a native X window holding the device's Wine desktop
+// as its screen. A click or the host's F1-F5, arrows and Enter on it become the handheld's
+// key events through the device's keyboard driver (a Wine program it starts and talks to over
+// a pipe); the line below the screen follows the companion's journal. The frame is no Wine
+// window, so it never becomes the device's front window.
+// Usage: quillFrame --screen TITLE --journal DIR -- DRIVER COMMAND...
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/frame/frame_picture.h"
+#include "device/frame/gesture_words.h"
+
+namespace {
+
+const char kUsage[] = "usage: quillFrame --screen TITLE --journal DIR -- DRIVER COMMAND...\n";
+const char kReadyLine[] = "Tap a button or press F1\xE2\x80\x93" "F5, arrows, Enter";
+constexpr int kScreenWaitMs = 30000;
+constexpr int kPollMs = 100;
+
+struct Options {
+    std::string screenTitle;
+    std::string journalDir;
+    std::vector<char*> driver;
+};
+
+struct FrameState {
+    Display* display = nullptr;
+    Window window = 0;
+    Window screen = 0;  // the Wine desktop, reparented into the frame
+    Atom deleteWindow = 0;
+    cairo_surface_t* surface = nullptr;
+    pid_t driver = -1;
+    int toDriver = -1;
+    int fromDriver = -1;
+    std::string driverPending;
+    bool pressed[kFrameKeyCount] = {};
+    int mouseKey = -1;  // the key the mouse holds down
+    bool companionRunning = true;
+    std::string words = kReadyLine;  // what the last gesture did
+    std::string shown;  // the line as painted and journalled
+    std::string journalPath;
+    off_t journalRead = 0;
+    std::string journalPending;
+};
+FrameState frame;
+
+volatile sig_atomic_t stopRequested = 0;
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+bool parseOptions(int argc, char** argv, Options* options)
+{
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--")
+            break;
+        if (i + 1 >= argc)
+            return false;
+        if (arg == "--screen")
+            options->screenTitle = argv[++i];
+        else if (arg == "--journal")
+            options->journalDir = argv[++i];
+        else
+            return false;
+    }
+    for (++i; i < argc; ++i)
+        options->driver.push_back(argv[i]);
+    options->driver.push_back(nullptr);
+    return !options->screenTitle.empty() && !options->journalDir.empty() && options->driver.size() > 1;
+}
+
+long long nowMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// The device's screen: the top-level X window with the Wine desktop's title.
+Window findScreen(const std::string& title)
+{
+    Window root = DefaultRootWindow(frame.display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(frame.display, root, &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(frame.display, children[i], &name) && name) {
+            if (title == name)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+void journalShown()
+{
+    std::string path = frame.journalPath.substr(0, frame.journalPath.rfind('/')) + "/deviceFrame.txt";
+    if (FILE* file = std::fopen(path.c_str(), "ab")) {
+        std::fprintf(file, "line %s\r\n", frame.shown.c_str());
+        std::fclose(file);
+    }
+}
+
+void paint()
+{
+    std::string line = frame.companionRunning ? frame.words : "no companion running";
+    cairo_t* cr = cairo_create(frame.surface);
+    paintFrame(cr, frame.pressed, line);
+    cairo_destroy(cr);
+    cairo_surface_flush(frame.surface);
+    XFlush(frame.display);
+    if (line != frame.shown) {
+        frame.shown = line;
+        journalShown();
+    }
+}
+
+void tellDriver(const char* verb, int key)
+{
+    std::string line = std::string(verb) + " " + kFrameKeyNames[key] + "\n";
+    if (frame.toDriver >= 0 && write(frame.toDriver, line.data(), line.size()) < 0)
+        std::perror("quillFrame: keyboard driver");
+}
+
+void keyDown(int key)
+{
+    if (frame.pressed[key])
+        return;
+    frame.pressed[key] = true;
+    tellDriver("down", key);
+    paint();
+}
+
+void keyUp(int key)
+{
+    if (!frame.pressed[key])
+        return;
+    frame.pressed[key] = false;
+    tellDriver("up", key);
+    paint();
+}
+
+// The host keys the frame takes when it has the keyboard itself (the driver takes them while
+// the device's screen has it).
+int hostKey(KeySym symbol)
+{
+    switch (symbol) {
+    case XK_F1: return 0;
+    case XK_F2: return 1;
+    case XK_F3: return 2;
+    case XK_F4: return 3;
+    case XK_F5: return 4;
+    case XK_Up: return 5;
+    case XK_Down: return 6;
+    case XK_Left: return 7;
+    case XK_Right: return 8;
+    case XK_Return: case XK_KP_Enter: return 9;
+    }
+    return -1;
+}
+
+// Returns false when the frame is to end.
+bool handleEvent(XEvent& event)
+{
+    switch (event.type) {
+    case Expose:
+        if (event.xexpose.count == 0)
+            paint();
+        break;
+    case ButtonPress:
+        if (event.xbutton.button == Button1 && frame.mouseKey < 0) {
+            frame.mouseKey = frameKeyAt(event.xbutton.x, event.xbutton.y);
+            if (frame.mouseKey >= 0)
+                keyDown(frame.mouseKey);
+        }
+        break;
+    case ButtonRelease:
+        if (event.xbutton.button == Button1 && frame.mouseKey >= 0) {
+            keyUp(frame.mouseKey);
+            frame.mouseKey = -1;
+        }
+        break;
+    case KeyPress:
+    case KeyRelease: {
+        int key = hostKey(XLookupKeysym(&event.xkey, 0));
+        if (key >= 0)
+            event.type == KeyPress ? keyDown(key) : keyUp(key);
+        break;
+    }
+    case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == frame.deleteWindow)
+            return false;
+        break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == frame.screen) {
+            frame.screen = 0;
+            return false;  // the device's screen is gone with its last program
+        }
+        break;
+    }
+    return true;
+}
+
+void readDriver()
+{
+    char chunk[256];
+    ssize_t got = read(frame.fromDriver, chunk, sizeof chunk);
+    if (got <= 0) {
+        if (got == 0 || errno != EAGAIN) {
+            close(frame.fromDriver);
+            frame.fromDriver = -1;
+        }
+        return;
+    }
+    frame.driverPending.append(chunk, static_cast<std::size_t>(got));
+    bool changed = false;
+    for (std::size_t end; (end = frame.driverPending.find('\n')) != std::string::npos;
+         frame.driverPending.erase(0, end + 1)) {
+        std::string line = frame.driverPending.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "companion running" || line == "companion none") {
+            frame.companionRunning = line == "companion running";
+            changed = true;
+        }
+    }
+    if (changed)
+        paint();
+}
+
+// New lines of the companion's journal since the last look; a journal made anew is read from
+// its start. Only reads: the companion never waits for the frame.
+void readJournal()
+{
+    struct stat info;
+    if (stat(frame.journalPath.c_str(), &info) != 0) {
+        frame.journalRead = 0;
+        return;
+    }
+    if (info.st_size < frame.journalRead) {
+        frame.journalRead = 0;
+        frame.journalPending.clear();
+    }
+    if (info.st_size == frame.journalRead)
+        return;
+    FILE* file = std::fopen(frame.journalPath.c_str(), "rb");
+    if (!file)
+        return;
+    std::fseek(file, static_cast<long>(frame.journalRead), SEEK_SET);
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        frame.journalPending.append(chunk, got);
+        frame.journalRead += static_cast<off_t>(got);
+    }
+    std::fclose(file);
+    bool changed = false;
+    for (std::size_t end; (end = frame.journalPending.find('\n')) != std::string::npos;
+         frame.journalPending.erase(0, end + 1)) {
+        std::string line = frame.journalPending.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string words = gestureWords(line);
+        if (!words.empty()) {
+            frame.words = words;
+            changed = true;
+        }
+    }
+    if (changed)
+        paint();
+}
+
+bool startDriver(std::vector<char*>& command)
+{
+    int input[2], output[2];
+    if (pipe(input) != 0)
+        return false;
+    if (pipe(output) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return false;
+    }
+    frame.driver = fork();
+    if (frame.driver == 0) {
+        dup2(input[0], 0);
+        dup2(output[1], 1);
+        close(input[0]);
+        close(input[1]);
+        close(output[0]);
+        close(output[1]);
+        execvp(command[0], command.data());
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    frame.toDriver = input[1];
+    frame.fromDriver = output[0];
+    fcntl(frame.toDriver, F_SETFD, FD_CLOEXEC);
+    fcntl(frame.fromDriver, F_SETFD, FD_CLOEXEC);
+    fcntl(frame.fromDriver, F_SETFL, O_NONBLOCK);
+    return frame.driver > 0;
+}
+
+// The end of the driver's input makes it send up every key still down and end; it is
+// waited for by its process id.
+void stopDriver()
+{
+    if (frame.toDriver >= 0)
+        close(frame.toDriver);
+    frame.toDriver = -1;
+    if (frame.driver <= 0)
+        return;
+    for (long long deadline = nowMs() + 10000; nowMs() < deadline; usleep(20000)) {
+        if (waitpid(frame.driver, nullptr, WNOHANG) == frame.driver)
+            return;
+    }
+    kill(frame.driver, SIGTERM);
+    waitpid(frame.driver, nullptr, 0);
+}
+
+void createWindow()
+{
+    Display* display = frame.display;
+    int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = WhitePixel(display, screen);
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
+                            SubstructureNotifyMask;
+    frame.window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kFrameWidth, kFrameHeight, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, frame.window, "quillWend device");
+    XClassHint classHint = {const_cast<char*>("quillFrame"), const_cast<char*>("quillFrame")};
+    XSetClassHint(display, frame.window, &classHint);
+    XSizeHints* size = XAllocSizeHints();
+    size->flags = PMinSize | PMaxSize;
+    size->min_width = size->max_width = kFrameWidth;
+    size->min_height = size->max_height = kFrameHeight;
+    XSetWMNormalHints(display, frame.window, size);
+    XFree(size);
+    // A window manager gives the keyboard to the device's screen, never to the frame.
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint;
+    hints->input = False;
+    XSetWMHints(display, frame.window, hints);
+    XFree(hints);
+    frame.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, frame.window, &frame.deleteWindow, 1);
+    frame.surface = cairo_xlib_surface_create(display, frame.window, DefaultVisual(display, screen), kFrameWidth,
+                                              kFrameHeight);
+    XMapWindow(display, frame.window);
+}
+
+bool takeScreen(const std::string& title)
+{
+    for (long long deadline = nowMs() + kScreenWaitMs; nowMs() < deadline; usleep(50000)) {
+        frame.screen = findScreen(title);
+        if (frame.screen)
+            break;
+    }
+    if (!frame.screen)
+        return false;
+    XSelectInput(frame.display, frame.screen, StructureNotifyMask);
+    XReparentWindow(frame.display, frame.screen, frame.window, kScreenX, kScreenY);
+    XMapWindow(frame.display, frame.screen);
+    XSync(frame.display, False);
+    return true;
+}
+
+// The device's screen goes back to the display's root as it was, so the device's programs
+// never see their desktop destroyed with the frame.
+void giveScreenBack()
+{
+    if (!frame.screen)
+        return;
+    XReparentWindow(frame.display, frame.screen, DefaultRootWindow(frame.display), 0, 0);
+    XSync(frame.display, False);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    frame.journalPath = options.journalDir + "/quillWarp.txt";
+    struct stat info;
+    if (stat(frame.journalPath.c_str(), &info) == 0)
+        frame.journalRead = info.st_size;  // what happened before this run is not news
+    frame.display = XOpenDisplay(nullptr);
+    if (!frame.display) {
+        std::fputs("quillFrame: no X display\n", stderr);
+        return 1;
+    }
+    struct sigaction stop = {};
+    stop.sa_handler = requestStop;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    XkbSetDetectableAutoRepeat(frame.display, True, nullptr);
+    createWindow();
+    if (!takeScreen(options.screenTitle)) {
+        std::fprintf(stderr, "quillFrame: no window \"%s\" to hold\n", options.screenTitle.c_str());
+        XCloseDisplay(frame.display);
+        return 1;
+    }
+    if (!startDriver(options.driver)) {
+        std::perror("quillFrame: cannot start the keyboard driver");
+        giveScreenBack();
+        XCloseDisplay(frame.display);
+        return 1;
+    }
+    std::printf("quillFrame: window 0x%lx\n", frame.window);
+    std::fflush(stdout);
+    paint();
+
+    bool running = true;
+    long long nextJournalLook = 0;
+    while (running && !stopRequested) {
+        while (running && XPending(frame.display)) {
+            XEvent event;
+            XNextEvent(frame.display, &event);
+            running = handleEvent(event);
+        }
+        if (!running)
+            break;
+        pollfd waits[2] = {{ConnectionNumber(frame.display), POLLIN, 0}, {frame.fromDriver, POLLIN, 0}};
+        int count = frame.fromDriver >= 0 ? 2 : 1;
+        if (poll(waits, count, kPollMs) > 0 && count == 2 && (waits[1].revents & (POLLIN | POLLHUP)))
+            readDriver();
+        if (nowMs() >= nextJournalLook) {
+            readJournal();
+            nextJournalLook = nowMs() + kPollMs;
+        }
+    }
+    // Whatever the frame holds down goes up before the driver is told to end.
+    for (int key = 0; key < kFrameKeyCount; ++key)
+        keyUp(key);
+    stopDriver();
+    giveScreenBack();
+    cairo_surface_destroy(frame.surface);
+    XCloseDisplay(frame.display);
+    return 0;
+}
