@@ -15,10 +15,13 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: scripts/run.sh [--demo]" >&2; exit 2 ;;
 esac
-"$root/scripts/setup.sh"
+# QUILL_NO_SETUP=1 skips the set-up (a test that has just built); QUILL_RUN_DEVICE and
+# QUILL_SCREENSHOTS put the device and its screenshots elsewhere.
+[ "${QUILL_NO_SETUP:-}" = 1 ] || "$root/scripts/setup.sh"
+screenshots=${QUILL_SCREENSHOTS:-$build/screenshots}
 
 # The run device keeps its state (profiles, settings) from one run to the next.
-prefix=$build/devices/run
+prefix=${QUILL_RUN_DEVICE:-$build/devices/run}
 if [ ! -f "$prefix/system.reg" ]; then
   rm -rf "$prefix"
   cp -a "$build/devices/template" "$prefix"
@@ -51,11 +54,12 @@ wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
 start_run_device "$build" "$prefix"
 # quillWend starts the companion itself, as on the handheld; both stay when it ends.
 setsid wine 'C:\Program Files\quillWEND\quillWend.exe' &
-device_pids+=($!)
+program=$!
+device_pids+=($program)
 
 shoot() {
-  mkdir -p "$build/screenshots"
-  local shot=$build/screenshots/$1
+  mkdir -p "$screenshots"
+  local shot=$screenshots/$1
   import -window "$frame_window" "$shot" 2>/dev/null || xwd -id "$frame_window" -silent | convert xwd:- "$shot"
   echo "$shot"
 }
@@ -63,15 +67,22 @@ shoot() {
 if [ -n "$demo" ]; then
   player=$build/device/demoPlayer.exe
   frame_line() { sed -n 's/^line //p' "$prefix/drive_c/journal/deviceFrame.txt" 2>/dev/null | tr -d '\r' | tail -n 1; }
+  front() { wine "$player" front | tr -d '\r'; }
+  notes_in_front() { front | grep -q '^class=NotesCls'; }
+  notes_said() { frame_line | grep -q 'started Notes'; }
+  ended() { ! kill -0 "$program" 2>/dev/null; }
   wine "$player" assign
   # OK ends quillWend; the companion goes on with the new assignment.
-  wait_for 300 bash -c "! wine '$player' front | grep -q '^class=#32770'"
+  wait_for 300 ended
+  # Button 1 on the frame, as a person's click arrives.
   eval "$(xdotool getwindowgeometry --shell "$frame_window")"
   xdotool mousemove $((X + 72)) $((Y + 480)) click 1
-  wait_for 300 bash -c "wine '$player' front | grep -q '^class=NotesCls'"
-  wait_for 100 bash -c "sed -n 's/^line //p' '$prefix/drive_c/journal/deviceFrame.txt' | grep -q 'started Notes'"
+  wait_for 300 notes_in_front
+  wait_for 100 notes_said
   echo "demo: $(frame_line)"
-  echo "demo screenshot written to $(shoot demo.png)"
+  shot=$(shoot demo.png)
+  echo "front window when shot: $(front)"
+  echo "demo screenshot written to $shot"
   [ -n "$xvfb" ] && exit 0
   echo "The device stays on; close its window or press Ctrl+C to end the run."
 elif [ -n "$xvfb" ]; then

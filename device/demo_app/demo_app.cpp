@@ -90,7 +90,7 @@ void paintToday(HWND window)
     RECT title = {72, 0, 236, kBarHeight};
     DrawTextW(dc, L"Today", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SetTextColor(dc, RGB(60, 60, 60));
-    RECT hint = {12, 120, 228, 220};
+    RECT hint = {12, 250, 228, 316};  // below where the applications open
     DrawTextW(dc, L"Tap Start for the programs, and for Settings \x2192 Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);

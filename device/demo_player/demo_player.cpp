@@ -2,6 +2,7 @@
 // user's taps would: the same notifications a tap on the Buttons page sends.
 // Usage: demoPlayer.exe sheet      waits for quillWend's sheet, shown and painted
 //        demoPlayer.exe assign     on the default profile, button 1's press starts Notes; OK
+//        demoPlayer.exe cancel     ends quillWend with Cancel
 //        demoPlayer.exe shown      prints the Buttons page's App and button 1's press
 //        demoPlayer.exe front      prints the front window's class and title
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "platform/device_root.h"
 #include "res/resource.h"
@@ -96,14 +98,28 @@ int assign(HWND sheet)
     return 0;
 }
 
+// The list's chosen entry, empty while it has none.
+std::wstring chosenEntry(HWND list)
+{
+    LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    LRESULT length = index == CB_ERR ? CB_ERR : SendMessageW(list, CB_GETLBTEXTLEN, index, 0);
+    if (length == CB_ERR || length <= 0)
+        return L"";
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The page fills its lists after it shows: the App list's choice is waited for.
 int shown(HWND sheet)
 {
     HWND page = buttonsPage(sheet);
-    wchar_t app[260] = L"", press[260] = L"";
-    GetWindowTextW(GetDlgItem(page, IDC_COMBO_APP), app, 260);
-    GetWindowTextW(GetDlgItem(page, IDC_COMBO_PRESS), press, 260);
-    std::printf("app=%ls\npress=%ls\n", app, press);
-    return 0;
+    std::wstring app;
+    for (DWORD start = GetTickCount(); app.empty() && GetTickCount() - start < kWaitMs; Sleep(100))
+        app = chosenEntry(GetDlgItem(page, IDC_COMBO_APP));
+    std::printf("app=%ls\npress=%ls\n", app.c_str(), chosenEntry(GetDlgItem(page, IDC_COMBO_PRESS)).c_str());
+    return app.empty() ? 1 : 0;
 }
 
 int front()
@@ -132,5 +148,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return assign(sheet);
     if (!std::wcscmp(commandLine, L"shown"))
         return shown(sheet);
+    if (!std::wcscmp(commandLine, L"cancel"))
+        return PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0) ? 0 : 1;
     return std::wcscmp(commandLine, L"sheet") ? 2 : 0;
 }

@@ -126,18 +126,26 @@ void journalShown()
     }
 }
 
+std::string currentLine()
+{
+    return frame.companionRunning ? frame.words : "no companion running";
+}
+
 void paint()
 {
-    std::string line = frame.companionRunning ? frame.words : "no companion running";
     cairo_t* cr = cairo_create(frame.surface);
-    paintFrame(cr, frame.pressed, line);
+    paintFrame(cr, frame.pressed, currentLine());
     cairo_destroy(cr);
     cairo_surface_flush(frame.surface);
     XFlush(frame.display);
-    if (line != frame.shown) {
-        frame.shown = line;
-        journalShown();
-    }
+}
+
+// Each new line is journalled, a gesture that reads as the one before included.
+void showLine()
+{
+    frame.shown = currentLine();
+    journalShown();
+    paint();
 }
 
 void tellDriver(const char* verb, int key)
@@ -153,7 +161,10 @@ void keyDown(int key)
         return;
     frame.pressed[key] = true;
     tellDriver("down", key);
-    paint();
+    if (!frame.companionRunning)
+        showLine();  // said again for this press
+    else
+        paint();
 }
 
 void keyUp(int key)
@@ -245,12 +256,13 @@ void readDriver()
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line == "companion running" || line == "companion none") {
-            frame.companionRunning = line == "companion running";
-            changed = true;
+            bool running = line == "companion running";
+            changed = changed || running != frame.companionRunning;
+            frame.companionRunning = running;
         }
     }
     if (changed)
-        paint();
+        showLine();
 }
 
 // New lines of the companion's journal since the last look; a journal made anew is read from
@@ -279,7 +291,6 @@ void readJournal()
         frame.journalRead += static_cast<off_t>(got);
     }
     std::fclose(file);
-    bool changed = false;
     for (std::size_t end; (end = frame.journalPending.find('\n')) != std::string::npos;
          frame.journalPending.erase(0, end + 1)) {
         std::string line = frame.journalPending.substr(0, end);
@@ -288,11 +299,9 @@ void readJournal()
         std::string words = gestureWords(line);
         if (!words.empty()) {
             frame.words = words;
-            changed = true;
+            showLine();
         }
     }
-    if (changed)
-        paint();
 }
 
 bool startDriver(std::vector<char*>& command)
@@ -439,7 +448,7 @@ int main(int argc, char** argv)
     }
     std::printf("quillFrame: window 0x%lx\n", frame.window);
     std::fflush(stdout);
-    paint();
+    showLine();
 
     bool running = true;
     long long nextJournalLook = 0;

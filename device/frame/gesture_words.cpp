@@ -108,6 +108,7 @@ std::string gestureWords(const std::string& journalLine)
     if (startsWith(journalLine, "SIGNAL"))
         return "recording signal passed to quillWend";
     if (startsWith(journalLine, "start pid="))
-        return journalLine.find(" paused") != std::string::npos ? "companion started, paused" : "companion started";
+        return journalLine.find(" paused") != std::string::npos ? "companion started, paused"
+                                                                : "companion ready: tap a button or F1\xE2\x80\x93" "F5";
     return "";
 }
