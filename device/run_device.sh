@@ -5,11 +5,13 @@
 # Leaves the process ids it started in device_pids (the frame's also in frame_pid) and the
 # frame's X window in frame_window. stop_run_device ends them, the frame first, so that it
 # lets go of every key it holds while the device still runs.
-# Usage: start_run_device BUILD_DIR PREFIX; stop_run_device
+# Usage: start_device_server (when other Wine programs are to run first); start_run_device
+#        BUILD_DIR PREFIX; stop_run_device
 
 device_pids=()
 frame_pid=
 frame_window=
+server_pid=
 
 # Waits up to $1 tenths of a second for the command after it to succeed.
 wait_for() {
@@ -22,14 +24,20 @@ wait_for() {
   "$@"
 }
 
+# Each process in its own session: a Ctrl+C in the terminal reaches the script alone, which
+# then ends them in order.
+start_device_server() {
+  [ -z "$server_pid" ] || return 0
+  setsid "$WINESERVER" -f -p &
+  server_pid=$!
+  device_pids+=($server_pid)
+}
+
 start_run_device() {
   local build=$1 prefix=$2
   local journal=$prefix/drive_c/journal
   mkdir -p "$journal"
-  # Each process in its own session: a Ctrl+C in the terminal reaches the script alone, which
-  # then ends them in order.
-  setsid "$WINESERVER" -f -p &
-  device_pids+=($!)
+  start_device_server
   rm -f "$journal/todayScreen.txt"
   setsid wine 'C:\windows\todayScreen.exe' &
   device_pids+=($!)
@@ -59,4 +67,5 @@ stop_run_device() {
   done
   device_pids=()
   frame_pid=
+  server_pid=
 }

@@ -45,6 +45,7 @@ trap 'exit 130' INT TERM
 start_display 640x700x24
 xvfb=$display_pid
 
+start_device_server
 cd "$prefix/drive_c"
 # A sample shortcut list for the picker and the companion, unless the user has one.
 mkdir -p "My Documents/quillWend"
