@@ -3,7 +3,8 @@
 # them on the 240 x 320 screen of the run device's frame, in English, German and Spanish, as
 # docs/screenshots/PAGE-LANG.png,
 # the macro picker as docs/screenshots/picker-LANG.png, and the help viewer at each page's
-# topic as docs/screenshots/help-PAGE-LANG.png.
+# topic as docs/screenshots/help-PAGE-LANG.png; then the device as scripts/run.sh and its --demo
+# show it, as docs/screenshots/run.png and demo.png.
 # Each language starts quillWend on a fresh device with "lang" set in its registry; the pages
 # are brought forward by tests/tools/show_page.exe. Runs on its own Xvfb, whatever DISPLAY is.
 set -euo pipefail
@@ -78,3 +79,13 @@ for lang in 0 1 2; do
   shoot "picker-${languages[$lang]}"
   stop_run_device
 done
+
+# The whole device as scripts/run.sh shows it on a fresh device (run.png), and its demo scene
+# (demo.png), headless.
+cd "$root"
+for mode in "" --demo; do
+  rm -rf "$prefix"
+  env -u DISPLAY QUILL_NO_SETUP=1 QUILL_RUN_DEVICE="$prefix" QUILL_SCREENSHOTS="$out" "$root/scripts/run.sh" $mode |
+    grep -i screenshot
+done
+rm -rf "$prefix"

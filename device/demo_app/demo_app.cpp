@@ -91,7 +91,7 @@ void paintToday(HWND window)
     DrawTextW(dc, L"Today", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SetTextColor(dc, RGB(60, 60, 60));
     RECT hint = {12, 250, 228, 316};  // below where the applications open
-    DrawTextW(dc, L"Tap Start for the programs, and for Settings \x2192 Buttons to change what the buttons do.", -1,
+    DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);
 }

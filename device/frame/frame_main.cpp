@@ -3,7 +3,8 @@
 // key events through the device's keyboard driver (a Wine program it starts and talks to over
 // a pipe); the line below the screen follows the companion's journal. The frame is no Wine
 // window, so it never becomes the device's front window.
-// Usage: quillFrame --screen TITLE --journal DIR -- DRIVER COMMAND...
+// Usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...
+// NAME is the Wine desktop's ("Device"), DIR the device's journal folder.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -29,13 +30,13 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillFrame --screen TITLE --journal DIR -- DRIVER COMMAND...\n";
+const char kUsage[] = "usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...\n";
 const char kReadyLine[] = "Tap a button or press F1\xE2\x80\x93" "F5, arrows, Enter";
 constexpr int kScreenWaitMs = 30000;
 constexpr int kPollMs = 100;
 
 struct Options {
-    std::string screenTitle;
+    std::string desktopName;
     std::string journalDir;
     std::vector<char*> driver;
 };
@@ -76,8 +77,8 @@ bool parseOptions(int argc, char** argv, Options* options)
             break;
         if (i + 1 >= argc)
             return false;
-        if (arg == "--screen")
-            options->screenTitle = argv[++i];
+        if (arg == "--desktop")
+            options->desktopName = argv[++i];
         else if (arg == "--journal")
             options->journalDir = argv[++i];
         else
@@ -86,7 +87,7 @@ bool parseOptions(int argc, char** argv, Options* options)
     for (++i; i < argc; ++i)
         options->driver.push_back(argv[i]);
     options->driver.push_back(nullptr);
-    return !options->screenTitle.empty() && !options->journalDir.empty() && options->driver.size() > 1;
+    return !options->desktopName.empty() && !options->journalDir.empty() && options->driver.size() > 1;
 }
 
 long long nowMs()
@@ -96,8 +97,9 @@ long long nowMs()
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-// The device's screen: the top-level X window with the Wine desktop's title.
-Window findScreen(const std::string& title)
+// The device's screen: the top-level X window Wine titles after the desktop ("Device - Wine
+// desktop", the rest in Wine's language).
+Window findScreen(const std::string& desktopName)
 {
     Window root = DefaultRootWindow(frame.display), parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -107,7 +109,8 @@ Window findScreen(const std::string& title)
     for (unsigned int i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         if (XFetchName(frame.display, children[i], &name) && name) {
-            if (title == name)
+            std::string title = name;
+            if (title == desktopName || title.compare(0, desktopName.size() + 3, desktopName + " - ") == 0)
                 found = children[i];
             XFree(name);
         }
@@ -384,10 +387,10 @@ void createWindow()
     XMapWindow(display, frame.window);
 }
 
-bool takeScreen(const std::string& title)
+bool takeScreen(const std::string& desktopName)
 {
     for (long long deadline = nowMs() + kScreenWaitMs; nowMs() < deadline; usleep(50000)) {
-        frame.screen = findScreen(title);
+        frame.screen = findScreen(desktopName);
         if (frame.screen)
             break;
     }
@@ -435,8 +438,8 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     XkbSetDetectableAutoRepeat(frame.display, True, nullptr);
     createWindow();
-    if (!takeScreen(options.screenTitle)) {
-        std::fprintf(stderr, "quillFrame: no window \"%s\" to hold\n", options.screenTitle.c_str());
+    if (!takeScreen(options.desktopName)) {
+        std::fprintf(stderr, "quillFrame: no Wine desktop \"%s\" to hold\n", options.desktopName.c_str());
         XCloseDisplay(frame.display);
         return 1;
     }

@@ -76,7 +76,7 @@ fx=$X
 fy=$Y
 # The frame's keys, as frame_picture.cpp places them; the Today screen's Start button.
 click_at() { xdotool mousemove $((fx + $1)) $((fy + $2)) click "${@:3}" 1; }
-button1=(72 480) button2=(72 560) button3=(268 480) button4=(268 560)
+button1=(72 480) button2=(72 560) button3=(268 480) button4=(268 560) pad_centre=(170 520)
 start_button=(82 77)
 dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
 
@@ -98,6 +98,8 @@ with_win() {  # FROM COUNT: that many key events with Win since the mark
   [ "$(lines quillKeyboard "$1" | grep -c ' win$')" = "$2" ]
 }
 check "the keyboard driver sent Win with both" 10 with_win "$kmark" 4
+click_at "${pad_centre[@]}"
+check "the pad's centre reaches Notes as Enter" 300 has_line demoApp "$mark" "key 0x0D"
 notes_in_front && ok "Notes still in front after the clicks" || fail "front after the clicks: $(front)"
 wine reg delete 'HKCU\Software\lorvaTech\quillWend' /f >/dev/null 2>&1
 
@@ -160,6 +162,10 @@ step "button 1 clicked" 0x26 "Button 1 $dot press $dot Notes profile $arrow Scro
 step "button 2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" hold_button2
 step "button 3 double-clicked" 0x25 "Button 3 $dot double-click $dot Notes profile $arrow Scroll left" \
   click_at "${button3[@]}" --repeat 2 --delay 120
+# The host's keys go to the device's screen, where the keyboard driver takes F1-F5.
+focus=$(xdotool getwindowfocus)
+[ "$focus" -ne $((frame_window)) ] && xwininfo -id "$focus" | grep -q '"Notes"' && ok "the keyboard is the device screen's, not the frame's" ||
+  fail "the keyboard is with $(xwininfo -id "$focus" | grep 'Window id')"
 kmark=$(( $(count quillKeyboard) + 1 ))
 step "F1 pressed" 0x26 "Button 1 $dot press $dot Notes profile $arrow Scroll up" xdotool key F1
 check "F1 is hardware button 1 with Win" 10 has_line quillKeyboard "$kmark" "down key=1 code=0xC1 win"
