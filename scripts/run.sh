@@ -79,7 +79,8 @@ if [ -n "$demo" ]; then
   wait_for 300 ended
   # Button 1 on the frame, as a person's click arrives.
   eval "$(xdotool getwindowgeometry --shell "$frame_window")"
-  xdotool mousemove $((X + 72)) $((Y + 480)) click 1
+  read -r kx ky < <("$build/native/quillFrame" --where 1)
+  xdotool mousemove $((X + kx)) $((Y + ky)) click 1
   wait_for 300 notes_in_front
   wait_for 100 notes_said
   echo "demo: $(frame_line)"

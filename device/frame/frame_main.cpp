@@ -5,6 +5,8 @@
 // window, so it never becomes the device's front window.
 // Usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...
 // NAME is the Wine desktop's ("Device"), DIR the device's journal folder.
+//        quillFrame --where KEY   prints where KEY (1-5, up, down, left, right, centre) sits
+//                                 in the frame, "X Y", for scripts that click it.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,7 +32,9 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...\n";
+const char kUsage[] =
+    "usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...\n"
+    "       quillFrame --where KEY\n";
 const char kReadyLine[] = "Tap a button or press F1\xE2\x80\x93" "F5, arrows, Enter";
 constexpr int kScreenWaitMs = 30000;
 constexpr int kPollMs = 100;
@@ -415,8 +419,24 @@ void giveScreenBack()
 
 }  // namespace
 
+int printKeyCentre(const char* name)
+{
+    for (int key = 0; key < kFrameKeyCount; ++key) {
+        if (!std::strcmp(name, kFrameKeyNames[key])) {
+            int x = 0, y = 0;
+            frameKeyCentre(key, &x, &y);
+            std::printf("%d %d\n", x, y);
+            return 0;
+        }
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && !std::strcmp(argv[1], "--where"))
+        return printKeyCentre(argv[2]);
     Options options;
     if (!parseOptions(argc, argv, &options)) {
         std::fputs(kUsage, stderr);

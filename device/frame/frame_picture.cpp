@@ -23,16 +23,16 @@ constexpr Rgb kWhite = {1, 1, 1};
 
 constexpr double kBodyLeft = 14, kBodyTop = 6, kBodyRight = 326, kBodyBottom = 604, kBodyRadius = 38;
 constexpr double kStripTop = 396, kStripBottom = 422;
-constexpr double kKeyRadius = 20, kKeyLeftX = 72, kKeyRightX = 268, kUpperKeyY = 480, kLowerKeyY = 560;
-constexpr double kPadX = 170, kPadY = 520, kPadRadius = 54, kCentreRadius = 18, kArrowReach = 35;
+constexpr double kKeyRadius = 19;
+constexpr double kPadX = 170, kPadY = 510, kPadRadius = 48, kCentreRadius = 16, kArrowReach = 31;
 constexpr double kSideLeft = 5, kSideRight = 15, kSideTop = 150, kSideBottom = 220;
 
 struct RoundKey {
     double x, y;
 };
-// Buttons 1-4: 1 and 2 on the left, 3 and 4 on the right, upper first.
-constexpr RoundKey kRoundKeys[4] = {
-    {kKeyLeftX, kUpperKeyY}, {kKeyLeftX, kLowerKeyY}, {kKeyRightX, kUpperKeyY}, {kKeyRightX, kLowerKeyY}};
+// Buttons 1-4 in an arc around the pad, as the Buttons page draws them: 1 and 4 outside and
+// lower, 2 and 3 beside the pad and higher.
+constexpr RoundKey kRoundKeys[4] = {{46, 530}, {96, 478}, {244, 478}, {294, 530}};
 
 void setColour(cairo_t* cr, const Rgb& c)
 {
@@ -167,6 +167,16 @@ void pad(cairo_t* cr, const bool pressed[kFrameKeyCount])
 }
 
 }  // namespace
+
+void frameKeyCentre(int key, int* x, int* y)
+{
+    static const RoundKey pad[6] = {{(kSideLeft + kSideRight) / 2, (kSideTop + kSideBottom) / 2},
+                                    {kPadX, kPadY - kArrowReach}, {kPadX, kPadY + kArrowReach},
+                                    {kPadX - kArrowReach, kPadY}, {kPadX + kArrowReach, kPadY}, {kPadX, kPadY}};
+    const RoundKey& centre = key < 4 ? kRoundKeys[key] : pad[key - 4];
+    *x = static_cast<int>(centre.x);
+    *y = static_cast<int>(centre.y);
+}
 
 int frameKeyAt(double x, double y)
 {

@@ -19,6 +19,8 @@ constexpr int kScreenHeight = 320;
 constexpr int kFrameKeyCount = 10;
 extern const char* const kFrameKeyNames[kFrameKeyCount];
 
+// The middle of a key, where a click presses it.
+void frameKeyCentre(int key, int* x, int* y);
 // The key under a point of the frame, or -1.
 int frameKeyAt(double x, double y);
 

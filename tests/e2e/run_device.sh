@@ -74,9 +74,10 @@ start_run_device "$build" "$prefix" || exit 1
 eval "$(xdotool getwindowgeometry --shell "$frame_window")"
 fx=$X
 fy=$Y
-# The frame's keys, as frame_picture.cpp places them; the Today screen's Start button.
+# The frame's keys where the frame says they are; the Today screen's Start button.
 click_at() { xdotool mousemove $((fx + $1)) $((fy + $2)) click "${@:3}" 1; }
-button1=(72 480) button2=(72 560) button3=(268 480) button4=(268 560) pad_centre=(170 520)
+where() { "$build/native/quillFrame" --where "$1"; }
+button1=($(where 1)) button2=($(where 2)) button3=($(where 3)) button4=($(where 4)) pad_centre=($(where centre))
 start_button=(82 77)
 dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
 
