@@ -101,27 +101,42 @@ long long nowMs()
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-// The device's screen: the top-level X window Wine titles after the desktop ("Device - Wine
-// desktop", the rest in Wine's language).
-Window findScreen(const std::string& desktopName)
+// The device's screen: the X window Wine titles after the desktop ("Device - Wine desktop",
+// the rest in Wine's language), a child of the root or, under a window manager, of its frame.
+Window findScreen(Window under, const std::string& desktopName, int depth)
 {
-    Window root = DefaultRootWindow(frame.display), parent = 0, *children = nullptr;
+    Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (!XQueryTree(frame.display, root, &root, &parent, &children, &count))
+    if (!XQueryTree(frame.display, under, &root, &parent, &children, &count))
         return 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         char* name = nullptr;
-        if (XFetchName(frame.display, children[i], &name) && name) {
+        if (children[i] != frame.window && XFetchName(frame.display, children[i], &name) && name) {
             std::string title = name;
             if (title == desktopName || title.compare(0, desktopName.size() + 3, desktopName + " - ") == 0)
                 found = children[i];
             XFree(name);
         }
     }
+    for (unsigned int i = 0; i < count && !found && depth > 0; ++i) {
+        if (children[i] != frame.window)
+            found = findScreen(children[i], desktopName, depth - 1);
+    }
     if (children)
         XFree(children);
     return found;
+}
+
+Window parentOf(Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(frame.display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
 }
 
 void journalShown()
@@ -391,16 +406,23 @@ void createWindow()
     XMapWindow(display, frame.window);
 }
 
+// A window manager lets go of the desktop once it is unmapped (and gives it back to the
+// root); inside the frame it is the frame's child and no longer the manager's.
 bool takeScreen(const std::string& desktopName)
 {
+    Window root = DefaultRootWindow(frame.display);
     for (long long deadline = nowMs() + kScreenWaitMs; nowMs() < deadline; usleep(50000)) {
-        frame.screen = findScreen(desktopName);
+        frame.screen = findScreen(root, desktopName, 2);
         if (frame.screen)
             break;
     }
     if (!frame.screen)
         return false;
     XSelectInput(frame.display, frame.screen, StructureNotifyMask);
+    XUnmapWindow(frame.display, frame.screen);
+    XSync(frame.display, False);
+    for (long long deadline = nowMs() + 2000; parentOf(frame.screen) != root && nowMs() < deadline;)
+        usleep(20000);
     XReparentWindow(frame.display, frame.screen, frame.window, kScreenX, kScreenY);
     XMapWindow(frame.display, frame.screen);
     XSync(frame.display, False);
