@@ -5,6 +5,7 @@
 
 #include "recording/recording.h"
 #include "res/resource.h"
+#include "tests/support/device.h"
 #include "tests/support/device_keys.h"
 #include "ui/picker.h"
 
@@ -217,6 +218,8 @@ std::wstring answerBox(HWND owner, int button)
 
 void pressButton4()
 {
+    waitFor([] { return device::journalCount(L"quillWarp", "RECORD_ARMED") > 0; }, 5000);
+    device::settleFront();
     device::pressDeviceKey(0xC4);
 }
 
