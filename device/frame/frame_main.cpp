@@ -8,20 +8,15 @@
 //        quillFrame --where KEY   prints where KEY (1-5, up, down, left, right, centre) sits
 //                                 in the frame, "X Y", for scripts that click it.
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +24,8 @@
 
 #include "device/frame/frame_picture.h"
 #include "device/frame/gesture_words.h"
+#include "device/frame/journal_follower.h"
+#include "device/frame/keyboard_link.h"
 
 namespace {
 
@@ -51,18 +48,14 @@ struct FrameState {
     Window screen = 0;  // the Wine desktop, reparented into the frame
     Atom deleteWindow = 0;
     cairo_surface_t* surface = nullptr;
-    pid_t driver = -1;
-    int toDriver = -1;
-    int fromDriver = -1;
-    std::string driverPending;
+    KeyboardLink driver;
     bool pressed[kFrameKeyCount] = {};
     int mouseKey = -1;  // the key the mouse holds down
     bool companionRunning = true;
     std::string words = kReadyLine;  // what the last gesture did
     std::string shown;  // the line as painted and journalled
-    std::string journalPath;
-    off_t journalRead = 0;
-    std::string journalPending;
+    std::string journalDir;
+    JournalFollower companionJournal;
 };
 FrameState frame;
 
@@ -141,7 +134,7 @@ Window parentOf(Window window)
 
 void journalShown()
 {
-    std::string path = frame.journalPath.substr(0, frame.journalPath.rfind('/')) + "/deviceFrame.txt";
+    std::string path = frame.journalDir + "/deviceFrame.txt";
     if (FILE* file = std::fopen(path.c_str(), "ab")) {
         std::fprintf(file, "line %s\r\n", frame.shown.c_str());
         std::fclose(file);
@@ -170,19 +163,12 @@ void showLine()
     paint();
 }
 
-void tellDriver(const char* verb, int key)
-{
-    std::string line = std::string(verb) + " " + kFrameKeyNames[key] + "\n";
-    if (frame.toDriver >= 0 && write(frame.toDriver, line.data(), line.size()) < 0)
-        std::perror("quillFrame: keyboard driver");
-}
-
 void keyDown(int key)
 {
     if (frame.pressed[key])
         return;
     frame.pressed[key] = true;
-    tellDriver("down", key);
+    tellKeyboardDriver(&frame.driver, true, kFrameKeyNames[key]);
     if (!frame.companionRunning)
         showLine();  // said again for this press
     else
@@ -194,7 +180,7 @@ void keyUp(int key)
     if (!frame.pressed[key])
         return;
     frame.pressed[key] = false;
-    tellDriver("up", key);
+    tellKeyboardDriver(&frame.driver, false, kFrameKeyNames[key]);
     paint();
 }
 
@@ -259,119 +245,26 @@ bool handleEvent(XEvent& event)
     return true;
 }
 
+// Whether a companion runs, as the driver sees it.
 void readDriver()
 {
-    char chunk[256];
-    ssize_t got = read(frame.fromDriver, chunk, sizeof chunk);
-    if (got <= 0) {
-        if (got == 0 || errno != EAGAIN) {
-            close(frame.fromDriver);
-            frame.fromDriver = -1;
-        }
-        return;
-    }
-    frame.driverPending.append(chunk, static_cast<std::size_t>(got));
-    bool changed = false;
-    for (std::size_t end; (end = frame.driverPending.find('\n')) != std::string::npos;
-         frame.driverPending.erase(0, end + 1)) {
-        std::string line = frame.driverPending.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line == "companion running" || line == "companion none") {
-            bool running = line == "companion running";
-            changed = changed || running != frame.companionRunning;
-            frame.companionRunning = running;
-        }
-    }
-    if (changed)
+    bool running = frame.companionRunning;
+    if (readKeyboardDriver(&frame.driver, &running) && running != frame.companionRunning) {
+        frame.companionRunning = running;
         showLine();
+    }
 }
 
-// New lines of the companion's journal since the last look; a journal made anew is read from
-// its start. Only reads: the companion never waits for the frame.
+// Each gesture the companion journals, in words, as it comes.
 void readJournal()
 {
-    struct stat info;
-    if (stat(frame.journalPath.c_str(), &info) != 0) {
-        frame.journalRead = 0;
-        return;
-    }
-    if (info.st_size < frame.journalRead) {
-        frame.journalRead = 0;
-        frame.journalPending.clear();
-    }
-    if (info.st_size == frame.journalRead)
-        return;
-    FILE* file = std::fopen(frame.journalPath.c_str(), "rb");
-    if (!file)
-        return;
-    std::fseek(file, static_cast<long>(frame.journalRead), SEEK_SET);
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        frame.journalPending.append(chunk, got);
-        frame.journalRead += static_cast<off_t>(got);
-    }
-    std::fclose(file);
-    for (std::size_t end; (end = frame.journalPending.find('\n')) != std::string::npos;
-         frame.journalPending.erase(0, end + 1)) {
-        std::string line = frame.journalPending.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : newJournalLines(&frame.companionJournal)) {
         std::string words = gestureWords(line);
         if (!words.empty()) {
             frame.words = words;
             showLine();
         }
     }
-}
-
-bool startDriver(std::vector<char*>& command)
-{
-    int input[2], output[2];
-    if (pipe(input) != 0)
-        return false;
-    if (pipe(output) != 0) {
-        close(input[0]);
-        close(input[1]);
-        return false;
-    }
-    frame.driver = fork();
-    if (frame.driver == 0) {
-        dup2(input[0], 0);
-        dup2(output[1], 1);
-        close(input[0]);
-        close(input[1]);
-        close(output[0]);
-        close(output[1]);
-        execvp(command[0], command.data());
-        _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    frame.toDriver = input[1];
-    frame.fromDriver = output[0];
-    fcntl(frame.toDriver, F_SETFD, FD_CLOEXEC);
-    fcntl(frame.fromDriver, F_SETFD, FD_CLOEXEC);
-    fcntl(frame.fromDriver, F_SETFL, O_NONBLOCK);
-    return frame.driver > 0;
-}
-
-// The end of the driver's input makes it send up every key still down and end; it is
-// waited for by its process id.
-void stopDriver()
-{
-    if (frame.toDriver >= 0)
-        close(frame.toDriver);
-    frame.toDriver = -1;
-    if (frame.driver <= 0)
-        return;
-    for (long long deadline = nowMs() + 10000; nowMs() < deadline; usleep(20000)) {
-        if (waitpid(frame.driver, nullptr, WNOHANG) == frame.driver)
-            return;
-    }
-    kill(frame.driver, SIGTERM);
-    waitpid(frame.driver, nullptr, 0);
 }
 
 void createWindow()
@@ -464,10 +357,8 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    frame.journalPath = options.journalDir + "/quillWarp.txt";
-    struct stat info;
-    if (stat(frame.journalPath.c_str(), &info) == 0)
-        frame.journalRead = info.st_size;  // what happened before this run is not news
+    frame.journalDir = options.journalDir;
+    followJournal(&frame.companionJournal, options.journalDir + "/quillWarp.txt");
     frame.display = XOpenDisplay(nullptr);
     if (!frame.display) {
         std::fputs("quillFrame: no X display\n", stderr);
@@ -485,7 +376,7 @@ int main(int argc, char** argv)
         XCloseDisplay(frame.display);
         return 1;
     }
-    if (!startDriver(options.driver)) {
+    if (!startKeyboardDriver(&frame.driver, options.driver)) {
         std::perror("quillFrame: cannot start the keyboard driver");
         giveScreenBack();
         XCloseDisplay(frame.display);
@@ -505,8 +396,8 @@ int main(int argc, char** argv)
         }
         if (!running)
             break;
-        pollfd waits[2] = {{ConnectionNumber(frame.display), POLLIN, 0}, {frame.fromDriver, POLLIN, 0}};
-        int count = frame.fromDriver >= 0 ? 2 : 1;
+        pollfd waits[2] = {{ConnectionNumber(frame.display), POLLIN, 0}, {frame.driver.fromDriver, POLLIN, 0}};
+        int count = frame.driver.fromDriver >= 0 ? 2 : 1;
         if (poll(waits, count, kPollMs) > 0 && count == 2 && (waits[1].revents & (POLLIN | POLLHUP)))
             readDriver();
         if (nowMs() >= nextJournalLook) {
@@ -517,7 +408,7 @@ int main(int argc, char** argv)
     // Whatever the frame holds down goes up before the driver is told to end.
     for (int key = 0; key < kFrameKeyCount; ++key)
         keyUp(key);
-    stopDriver();
+    stopKeyboardDriver(&frame.driver);
     giveScreenBack();
     cairo_surface_destroy(frame.surface);
     XCloseDisplay(frame.display);
