@@ -85,7 +85,7 @@ done
 cd "$root"
 for mode in "" --demo; do
   rm -rf "$prefix"
-  env -u DISPLAY QUILL_NO_SETUP=1 QUILL_RUN_DEVICE="$prefix" QUILL_SCREENSHOTS="$out" "$root/scripts/run.sh" $mode |
+  env -u DISPLAY QUILL_BUILD="$build" QUILL_NO_SETUP=1 QUILL_RUN_DEVICE="$prefix" QUILL_SCREENSHOTS="$out" "$root/scripts/run.sh" $mode |
     grep -i screenshot
 done
 rm -rf "$prefix"

@@ -6,7 +6,8 @@
 // Usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...
 // NAME is the Wine desktop's ("Device"), DIR the device's journal folder.
 //        quillFrame --where KEY   prints where KEY (1-5, up, down, left, right, centre) sits
-//                                 in the frame, "X Y", for scripts that click it.
+//                                 in the frame, "X Y", for scripts that click it; KEY
+//                                 "screen" gives the screen's top left corner.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -336,6 +337,10 @@ void giveScreenBack()
 
 int printKeyCentre(const char* name)
 {
+    if (!std::strcmp(name, "screen")) {
+        std::printf("%d %d\n", kScreenX, kScreenY);
+        return 0;
+    }
     for (int key = 0; key < kFrameKeyCount; ++key) {
         if (!std::strcmp(name, kFrameKeyNames[key])) {
             int x = 0, y = 0;

@@ -78,7 +78,8 @@ fy=$Y
 click_at() { xdotool mousemove $((fx + $1)) $((fy + $2)) click "${@:3}" 1; }
 where() { "$build/native/quillFrame" --where "$1"; }
 button1=($(where 1)) button2=($(where 2)) button3=($(where 3)) button4=($(where 4)) pad_centre=($(where centre))
-start_button=(82 77)
+screen=($(where screen))
+start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the Today screen's Start button, 64 x 26
 dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
 
 # Notes, noting the keys it gets, in front; no companion runs yet.
@@ -197,7 +198,7 @@ trap - EXIT
 # The demo, headless on a device of its own.
 demo_prefix=$build/devices/tests/run_demo
 rm -rf "$demo_prefix"
-out=$(env -u DISPLAY QUILL_NO_SETUP=1 QUILL_RUN_DEVICE="$demo_prefix" QUILL_SCREENSHOTS="$demo_prefix.shots" \
+out=$(env -u DISPLAY QUILL_BUILD="$build" QUILL_NO_SETUP=1 QUILL_RUN_DEVICE="$demo_prefix" QUILL_SCREENSHOTS="$demo_prefix.shots" \
       "$root/scripts/run.sh" --demo 2>&1)
 shot=$demo_prefix.shots/demo.png
 echo "$out" | grep -qx 'front window when shot: class=NotesCls title=Notes' && [ -s "$shot" ] &&
