@@ -5,6 +5,7 @@
 //        demoPlayer.exe cancel     ends quillWend with Cancel
 //        demoPlayer.exe shown      prints the Buttons page's App and button 1's press
 //        demoPlayer.exe front      prints the front window's class and title
+//        demoPlayer.exe menus N    waits until N pop-up menus show (a menu and its sub-menus)
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include <prsht.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -134,6 +136,25 @@ int front()
     return 0;
 }
 
+BOOL CALLBACK countMenu(HWND window, LPARAM count)
+{
+    wchar_t className[16];
+    if (IsWindowVisible(window) && GetClassNameW(window, className, 16) && !std::wcscmp(className, L"#32768"))
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int waitForMenus(int wanted)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(50)) {
+        int count = 0;
+        EnumWindows(countMenu, reinterpret_cast<LPARAM>(&count));
+        if (count >= wanted)
+            return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -141,6 +162,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     anchorToDeviceRoot();
     if (!std::wcscmp(commandLine, L"front"))
         return front();
+    if (!std::wcsncmp(commandLine, L"menus ", 6))
+        return waitForMenus(static_cast<int>(std::wcstol(commandLine + 6, nullptr, 10)));
     HWND sheet = waitForSheet();
     if (!sheet)
         return 1;

@@ -126,9 +126,9 @@ record=$'\xA7\xA7NotesCls\xA7C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes'
 { printf '0S1\0\0\0\0\0S2\0\0S3\0'; head -c 24 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notes.cfg"
 tmark=$(( $(count todayScreen) + 1 ))
 click_at "${start_button[@]}"
-today_in_front() { front | grep -q '^class=DesktopExplorerWindow'; }
-wait_for 100 today_in_front
+wine "$player" menus 1 || fail "no Start menu"
 xdotool key s
+wine "$player" menus 2 || fail "no Settings menu"
 xdotool key b
 check "Start menu: Settings -> Buttons chosen" 300 has_line todayScreen "$tmark" 'menu Settings\Buttons'
 shown=$(wine "$player" shown | tr -d '\r')
