@@ -13,6 +13,7 @@ placements=(
   "device/quillDriver.dll:windows/system32"
   "device/touchpdd.dll:windows/system32"
   "device/quillRecorder.exe:windows"
+  "device/quillKeyboard.exe:windows"
   "device/peghelp.exe:windows"
   "help/quillWend.htm:windows"
   "help/quillWend_de.htm:windows"

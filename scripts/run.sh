@@ -1,64 +1,100 @@
 #!/usr/bin/env bash
-# The run command: prepares the machine, builds, and shows quillWend on a 240 x 320 device
-# screen. With a display it runs until quillWend ends; without one it runs on Xvfb, writes a
-# screenshot, prints where, and ends the program again.
+# The run command: prepares the machine, builds, and shows the handheld: quillWend on the
+# device's 240 x 320 screen inside the device frame, with the Today screen and the companion.
+# The device stays on when quillWend ends; the run ends when the device's window is closed or
+# on Ctrl+C. Without a display it runs on Xvfb, writes a screenshot of the device, prints
+# where, and ends.
+# --demo plays one short scene by itself: button 1's press on the default profile set to
+# Notes, OK, button 1 pressed on the frame; then a screenshot with Notes in front.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILL_BUILD:-$root/build}
-"$root/scripts/setup.sh"
+demo=
+case "${1:-}" in
+  --demo) demo=1 ;;
+  "") ;;
+  *) echo "usage: scripts/run.sh [--demo]" >&2; exit 2 ;;
+esac
+# QUILL_NO_SETUP=1 skips the set-up (a test that has just built); QUILL_RUN_DEVICE and
+# QUILL_SCREENSHOTS put the device and its screenshots elsewhere.
+[ "${QUILL_NO_SETUP:-}" = 1 ] || "$root/scripts/setup.sh"
+screenshots=${QUILL_SCREENSHOTS:-$build/screenshots}
 
 # The run device keeps its state (profiles, settings) from one run to the next.
-prefix=$build/devices/run
+prefix=${QUILL_RUN_DEVICE:-$build/devices/run}
 if [ ! -f "$prefix/system.reg" ]; then
   rm -rf "$prefix"
   cp -a "$build/devices/template" "$prefix"
 fi
 . "$root/device/device_env.sh" "$prefix"
 "$root/device/place_programs.sh" "$build" "$prefix"
+. "$root/device/run_device.sh"
 
-pids=()
+xvfb=
 cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_run_device
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 . "$root/device/display.sh"
-start_display 640x480x24
-headless=$display_pid
-[ -z "$headless" ] || pids+=("$headless")
-"$WINESERVER" -f -p &
-pids+=($!)
+start_display 640x700x24
+xvfb=$display_pid
 
+start_device_server
 cd "$prefix/drive_c"
 # A sample shortcut list for the picker and the companion, unless the user has one.
 mkdir -p "My Documents/quillWend"
 [ -f "My Documents/quillWend/qwShortcuts.txt" ] || cp "$root/device/qwShortcuts.txt" "My Documents/quillWend/"
 # A run device made before the demo applications existed gets their shortcuts too.
-wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
-# The Today screen runs on every handheld, behind whatever the user starts.
-rm -f "$prefix/drive_c/journal/todayScreen.txt"
-wine 'C:\windows\todayScreen.exe' &
-pids+=($!)
-for _ in $(seq 100); do
-  grep -q '^shown' "$prefix/drive_c/journal/todayScreen.txt" 2>/dev/null && break
-  sleep 0.1
-done
-# The device's registry puts every program on its one 240 x 320 virtual desktop.
-wine 'C:\Program Files\quillWEND\quillWend.exe' &
+# In a session of its own, as every device process: the desktop it brings up must not take
+# the terminal's Ctrl+C, which the script answers by ending the device in order.
+setsid -w wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
+start_run_device "$build" "$prefix"
+# quillWend starts the companion itself, as on the handheld; both stay when it ends.
+setsid wine 'C:\Program Files\quillWEND\quillWend.exe' &
 program=$!
-pids+=($program)
+device_pids+=($program)
 
-if [ -n "$headless" ]; then
-  sleep "${QUILL_SHOT_DELAY:-8}"
-  mkdir -p "$build/screenshots"
-  shot=$build/screenshots/run.png
-  import -window root -crop 240x320+0+0 +repage "$shot" 2>/dev/null || xwd -root -silent | convert xwd:- "$shot"
-  echo "quillWend ran on Xvfb; screenshot written to $shot"
+shoot() {
+  mkdir -p "$screenshots"
+  local shot=$screenshots/$1
+  import -window "$frame_window" "$shot" 2>/dev/null || xwd -id "$frame_window" -silent | convert xwd:- "$shot"
+  echo "$shot"
+}
+
+if [ -n "$demo" ]; then
+  player=$build/device/demoPlayer.exe
+  frame_line() { sed -n 's/^line //p' "$prefix/drive_c/journal/deviceFrame.txt" 2>/dev/null | tr -d '\r' | tail -n 1; }
+  front() { wine "$player" front | tr -d '\r'; }
+  notes_in_front() { front | grep -q '^class=NotesCls'; }
+  notes_said() { frame_line | grep -q 'started Notes'; }
+  ended() { ! kill -0 "$program" 2>/dev/null; }
+  wine "$player" assign
+  # OK ends quillWend; the companion goes on with the new assignment.
+  wait_for 300 ended
+  # Button 1 on the frame, as a person's click arrives.
+  eval "$(xdotool getwindowgeometry --shell "$frame_window")"
+  read -r kx ky < <("$build/native/quillFrame" --where 1)
+  xdotool mousemove $((X + kx)) $((Y + ky)) click 1
+  wait_for 300 notes_in_front
+  wait_for 100 notes_said
+  echo "demo: $(frame_line)"
+  shot=$(shoot demo.png)
+  echo "front window when shot: $(front)"
+  echo "demo screenshot written to $shot"
+  [ -n "$xvfb" ] && exit 0
+  echo "The device stays on; close its window or press Ctrl+C to end the run."
+elif [ -n "$xvfb" ]; then
+  wine "$build/device/demoPlayer.exe" sheet
+  echo "quillWend ran on Xvfb; screenshot of the device written to $(shoot run.png)"
+  exit 0
 else
-  echo "quillWend is on the 240 x 320 device screen; close it to end the run."
-  wait "$program" || true
+  echo "The handheld is on your display: tap its buttons or press F1-F5, arrows, Enter."
+  echo "Close the device's window or press Ctrl+C to end the run."
 fi
+wait "$frame_pid" || true

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILL_BUILD:-$root/build}
 
 packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick x11-apps googletest python3
-          clang libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev libcairo2-dev)
+          clang libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev libcairo2-dev libx11-dev xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,8 @@
 // Today screen. Its window's class and title come from the command line
 // (/class NAME /title TEXT), and /delay MS keeps the window hidden that long, like an
 // application that is slow to start. It journals its start, when its window comes to the
-// front, and the close request.
+// front, and the close request; with /keys 1 also each key that reaches it. The Today screen
+// has the handheld's Start menu at its top left.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -10,6 +11,7 @@
 #include <cwchar>
 #include <string>
 
+#include "device/demo_app/start_menu.h"
 #include "device/journal.h"
 #include "platform/device_root.h"
 
@@ -21,11 +23,16 @@ const wchar_t kJournal[] = L"todayScreen";
 const wchar_t kJournal[] = L"demoApp";
 #endif
 const UINT_PTR kShowTimer = 1;
+#ifdef TODAY_SCREEN
+const int kStartButton = 100;
+const int kBarHeight = 26;
+#endif
 
 struct DemoAppState {
     std::wstring windowClass;
     std::wstring title;
     UINT delayMs;
+    bool journalKeys;
 };
 DemoAppState demo = {
 #ifdef TODAY_SCREEN
@@ -33,7 +40,7 @@ DemoAppState demo = {
 #else
     L"DemoAppCls", L"Demo",
 #endif
-    0};
+    0, false};
 
 void journal(const char* event)
 {
@@ -55,9 +62,69 @@ void showInFront(HWND window)
     journal("shown");
 }
 
+void journalKey(WPARAM key)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "key 0x%02X", static_cast<unsigned>(key));
+    journal(line);
+}
+
+#ifdef TODAY_SCREEN
+// The navigation bar with its Start button, and a word on what to tap.
+void createStartBar(HWND window)
+{
+    CreateWindowExW(0, L"BUTTON", L"Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 64, kBarHeight, window,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStartButton)), GetModuleHandleW(nullptr), nullptr);
+}
+
+void paintToday(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT bar = {0, 0, 240, kBarHeight};
+    HBRUSH blue = CreateSolidBrush(RGB(31, 92, 168));
+    FillRect(dc, &bar, blue);
+    DeleteObject(blue);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    RECT title = {72, 0, 236, kBarHeight};
+    DrawTextW(dc, L"Today", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    SetTextColor(dc, RGB(60, 60, 60));
+    RECT hint = {12, 250, 228, 316};  // below where the applications open
+    DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
+              &hint, DT_WORDBREAK | DT_CENTER);
+    EndPaint(window, &paint);
+}
+
+void onStart(HWND window)
+{
+    RECT button;
+    GetWindowRect(GetDlgItem(window, kStartButton), &button);
+    std::wstring chosen = showStartMenu(window, POINT{button.left, button.bottom});
+    if (!chosen.empty()) {
+        char line[600];
+        std::snprintf(line, sizeof line, "menu %ls", chosen.c_str());
+        appendJournal(kJournal, line);
+    }
+}
+#endif
+
 LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+#ifdef TODAY_SCREEN
+    case WM_PAINT:
+        paintToday(window);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kStartButton && HIWORD(wParam) == BN_CLICKED)
+            onStart(window);
+        return 0;
+#endif
+    case WM_KEYDOWN:
+        if (demo.journalKeys)
+            journalKey(wParam);
+        break;
     case WM_TIMER:
         if (wParam == kShowTimer) {
             KillTimer(window, kShowTimer);
@@ -88,6 +155,8 @@ void readArguments()
             demo.title = arguments[i + 1];
         else if (!std::wcscmp(arguments[i], L"/delay"))
             demo.delayMs = static_cast<UINT>(std::wcstoul(arguments[i + 1], nullptr, 10));
+        else if (!std::wcscmp(arguments[i], L"/keys"))
+            demo.journalKeys = arguments[i + 1][0] == L'1';
     }
     LocalFree(arguments);
 }
@@ -113,6 +182,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 #endif
     if (!window)
         return 1;
+#ifdef TODAY_SCREEN
+    createStartBar(window);
+#endif
     // Marks the window as a stand-in's, so a test's clean-up can find and end it.
     SetPropW(window, L"quillDemoApp", reinterpret_cast<HANDLE>(1));
     journal("start");

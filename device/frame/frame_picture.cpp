@@ -1,0 +1,210 @@
+// Body, keys and the line, in the same shades as quillprof's picture of the handheld.
+#include "device/frame/frame_picture.h"
+
+#include <cmath>
+
+const char* const kFrameKeyNames[kFrameKeyCount] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+struct Rgb {
+    double r, g, b;
+};
+constexpr Rgb kBodyLight = {0.27, 0.30, 0.36};
+constexpr Rgb kBodyDark = {0.16, 0.18, 0.22};
+constexpr Rgb kBezel = {0.07, 0.08, 0.10};
+constexpr Rgb kKey = {0.33, 0.37, 0.44};
+constexpr Rgb kKeyLit = {0.55, 0.68, 0.86};
+constexpr Rgb kKeyEdge = {0.62, 0.66, 0.72};
+constexpr Rgb kStrip = {0.80, 0.85, 0.78};
+constexpr Rgb kStripInk = {0.10, 0.13, 0.10};
+constexpr Rgb kWhite = {1, 1, 1};
+
+constexpr double kBodyLeft = 14, kBodyTop = 6, kBodyRight = 326, kBodyBottom = 604, kBodyRadius = 38;
+constexpr double kStripTop = 396, kStripBottom = 422;
+constexpr double kKeyRadius = 19;
+constexpr double kPadX = 170, kPadY = 510, kPadRadius = 48, kCentreRadius = 16, kArrowReach = 31;
+constexpr double kSideLeft = 5, kSideRight = 15, kSideTop = 150, kSideBottom = 220;
+
+struct RoundKey {
+    double x, y;
+};
+// Buttons 1-4 in an arc around the pad, as the Buttons page draws them: 1 and 4 outside and
+// lower, 2 and 3 beside the pad and higher.
+constexpr RoundKey kRoundKeys[4] = {{46, 530}, {96, 478}, {244, 478}, {294, 530}};
+
+void setColour(cairo_t* cr, const Rgb& c)
+{
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+void roundedRect(cairo_t* cr, double left, double top, double right, double bottom, double radius)
+{
+    cairo_new_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, right - radius, top + radius, radius, -kPi / 2, 0);
+    cairo_arc(cr, right - radius, bottom - radius, radius, 0, kPi / 2);
+    cairo_arc(cr, left + radius, bottom - radius, radius, kPi / 2, kPi);
+    cairo_arc(cr, left + radius, top + radius, radius, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+void text(cairo_t* cr, const std::string& words, double x, double y, double size, bool bold, bool centred)
+{
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, words.c_str(), &extents);
+    double left = centred ? x - extents.width / 2 - extents.x_bearing : x;
+    cairo_move_to(cr, left, y);
+    cairo_show_text(cr, words.c_str());
+}
+
+void body(cairo_t* cr)
+{
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, kBodyTop, 0, kBodyBottom);
+    cairo_pattern_add_color_stop_rgb(shade, 0, kBodyLight.r, kBodyLight.g, kBodyLight.b);
+    cairo_pattern_add_color_stop_rgb(shade, 1, kBodyDark.r, kBodyDark.g, kBodyDark.b);
+    roundedRect(cr, kBodyLeft, kBodyTop, kBodyRight, kBodyBottom, kBodyRadius);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    // The speaker slot and the screen's bezel.
+    roundedRect(cr, 140, 28, 200, 35, 3.5);
+    setColour(cr, kBezel);
+    cairo_fill(cr);
+    roundedRect(cr, kScreenX - 8, kScreenY - 8, kScreenX + kScreenWidth + 8, kScreenY + kScreenHeight + 8, 6);
+    cairo_fill(cr);
+    setColour(cr, {0.55, 0.58, 0.64});
+    text(cr, "quillWend", 170, 52, 10, true, true);
+}
+
+void strip(cairo_t* cr, const std::string& line)
+{
+    roundedRect(cr, kScreenX - 8, kStripTop, kScreenX + kScreenWidth + 8, kStripBottom, 4);
+    setColour(cr, kStrip);
+    cairo_fill(cr);
+    setColour(cr, kStripInk);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // The line is made smaller until it fits the strip.
+    double size = 11;
+    cairo_text_extents_t extents;
+    for (;; size -= 0.5) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, line.c_str(), &extents);
+        if (extents.x_advance <= kScreenWidth + 4 || size <= 6.5)
+            break;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, kScreenX - 6, kStripTop, kScreenWidth + 12, kStripBottom - kStripTop);
+    cairo_clip(cr);
+    cairo_move_to(cr, 170 - extents.x_advance / 2, (kStripTop + kStripBottom) / 2 + 4);
+    cairo_show_text(cr, line.c_str());
+    cairo_restore(cr);
+}
+
+void roundKey(cairo_t* cr, int button, bool lit)
+{
+    const RoundKey& key = kRoundKeys[button];
+    cairo_new_path(cr);
+    cairo_arc(cr, key.x, key.y, kKeyRadius, 0, 2 * kPi);
+    setColour(cr, lit ? kKeyLit : kKey);
+    cairo_fill_preserve(cr);
+    setColour(cr, kKeyEdge);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    setColour(cr, kWhite);
+    text(cr, std::to_string(button + 1), key.x, key.y + 5, 14, true, true);
+}
+
+void sideKey(cairo_t* cr, bool lit)
+{
+    cairo_new_path(cr);
+    roundedRect(cr, kSideLeft, kSideTop, kSideRight, kSideBottom, 3);
+    setColour(cr, lit ? kKeyLit : kKey);
+    cairo_fill_preserve(cr);
+    setColour(cr, kKeyEdge);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    setColour(cr, {0.55, 0.58, 0.64});
+    text(cr, "5", kSideRight + 8, (kSideTop + kSideBottom) / 2 + 4, 10, true, true);
+}
+
+void arrow(cairo_t* cr, double angle, bool lit)
+{
+    double cx = kPadX + kArrowReach * std::cos(angle), cy = kPadY + kArrowReach * std::sin(angle);
+    const double size = 9;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + size * std::cos(angle), cy + size * std::sin(angle));
+    cairo_line_to(cr, cx + size * std::cos(angle + 2.3), cy + size * std::sin(angle + 2.3));
+    cairo_line_to(cr, cx + size * std::cos(angle - 2.3), cy + size * std::sin(angle - 2.3));
+    cairo_close_path(cr);
+    setColour(cr, lit ? kKeyLit : kWhite);
+    cairo_fill(cr);
+}
+
+void pad(cairo_t* cr, const bool pressed[kFrameKeyCount])
+{
+    cairo_new_path(cr);
+    cairo_arc(cr, kPadX, kPadY, kPadRadius, 0, 2 * kPi);
+    setColour(cr, kKey);
+    cairo_fill_preserve(cr);
+    setColour(cr, kKeyEdge);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    const double angles[4] = {-kPi / 2, kPi / 2, kPi, 0};  // up, down, left, right
+    for (int i = 0; i < 4; ++i)
+        arrow(cr, angles[i], pressed[5 + i]);
+    cairo_new_path(cr);
+    cairo_arc(cr, kPadX, kPadY, kCentreRadius, 0, 2 * kPi);
+    setColour(cr, pressed[9] ? kKeyLit : Rgb{0.40, 0.44, 0.52});
+    cairo_fill_preserve(cr);
+    setColour(cr, kKeyEdge);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+void frameKeyCentre(int key, int* x, int* y)
+{
+    static const RoundKey pad[6] = {{(kSideLeft + kSideRight) / 2, (kSideTop + kSideBottom) / 2},
+                                    {kPadX, kPadY - kArrowReach}, {kPadX, kPadY + kArrowReach},
+                                    {kPadX - kArrowReach, kPadY}, {kPadX + kArrowReach, kPadY}, {kPadX, kPadY}};
+    const RoundKey& centre = key < 4 ? kRoundKeys[key] : pad[key - 4];
+    *x = static_cast<int>(centre.x);
+    *y = static_cast<int>(centre.y);
+}
+
+int frameKeyAt(double x, double y)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (std::hypot(x - kRoundKeys[i].x, y - kRoundKeys[i].y) <= kKeyRadius + 4)
+            return i;
+    }
+    if (x >= kSideLeft - 4 && x <= kSideRight + 2 && y >= kSideTop - 4 && y <= kSideBottom + 4)
+        return 4;
+    double dx = x - kPadX, dy = y - kPadY;
+    double distance = std::hypot(dx, dy);
+    if (distance > kPadRadius + 2)
+        return -1;
+    if (distance <= kCentreRadius + 2)
+        return 9;
+    if (std::fabs(dy) >= std::fabs(dx))
+        return dy < 0 ? 5 : 6;
+    return dx < 0 ? 7 : 8;
+}
+
+void paintFrame(cairo_t* cr, const bool pressed[kFrameKeyCount], const std::string& line)
+{
+    cairo_set_source_rgb(cr, 0.92, 0.93, 0.95);
+    cairo_paint(cr);
+    body(cr);
+    sideKey(cr, pressed[4]);
+    for (int i = 0; i < 4; ++i)
+        roundKey(cr, i, pressed[i]);
+    pad(cr, pressed);
+    strip(cr, line);
+}

@@ -1,0 +1,71 @@
+# Sourced by the scripts: brings up the run device on a laid-out prefix: its wineserver, the
+# Today screen behind everything, and the device frame (build/native/quillFrame) holding the
+# device's 240 x 320 Wine desktop as its screen, with the keyboard driver it talks to.
+# Needs DISPLAY, device_env.sh sourced, and the current directory on the device's drive.
+# Leaves the process ids it started in device_pids (the frame's also in frame_pid) and the
+# frame's X window in frame_window. stop_run_device ends them, the frame first, so that it
+# lets go of every key it holds while the device still runs.
+# Usage: start_device_server (when other Wine programs are to run first); start_run_device
+#        BUILD_DIR PREFIX; stop_run_device
+
+device_pids=()
+frame_pid=
+frame_window=
+server_pid=
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Each process in its own session: a Ctrl+C in the terminal reaches the script alone, which
+# then ends them in order.
+start_device_server() {
+  [ -z "$server_pid" ] || return 0
+  setsid "$WINESERVER" -f -p &
+  server_pid=$!
+  device_pids+=($server_pid)
+}
+
+start_run_device() {
+  local build=$1 prefix=$2
+  local journal=$prefix/drive_c/journal
+  mkdir -p "$journal"
+  start_device_server
+  rm -f "$journal/todayScreen.txt"
+  setsid wine 'C:\windows\todayScreen.exe' &
+  device_pids+=($!)
+  wait_for 300 grep -q '^shown' "$journal/todayScreen.txt" 2>/dev/null || { echo "the Today screen did not start" >&2; return 1; }
+  local out=$prefix/frame.out
+  rm -f "$out" "$journal/quillKeyboard.txt"
+  setsid "$build/native/quillFrame" --desktop Device --journal "$journal" \
+    -- wine 'C:\windows\quillKeyboard.exe' >"$out" &
+  frame_pid=$!
+  device_pids+=($frame_pid)
+  wait_for 300 grep -q '^quillFrame: window' "$out" || { echo "the device frame did not start" >&2; return 1; }
+  frame_window=$(sed -n 's/^quillFrame: window //p' "$out")
+  # The keyboard driver is ready once it has journalled its start.
+  wait_for 300 grep -q '^start' "$journal/quillKeyboard.txt" 2>/dev/null
+}
+
+stop_run_device() {
+  if [ -n "$frame_pid" ] && kill -0 "$frame_pid" 2>/dev/null; then
+    kill -TERM "$frame_pid" 2>/dev/null
+    wait "$frame_pid" 2>/dev/null
+  fi
+  "$WINESERVER" -k 2>/dev/null || true
+  local pid
+  for pid in "${device_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  device_pids=()
+  frame_pid=
+  server_pid=
+}

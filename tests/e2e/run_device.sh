@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The run device as a person uses it, through the real X server (xdotool): clicks on the
+# frame's buttons and the host's F1 reach the application in front as the handheld's key
+# events, the companion acts on them in that application, which stays in front, and the
+# frame's line says what each did; ending quillWend with OK leaves the companion performing;
+# the Today screen's Start menu starts quillWend again with the saved profile; a key held when
+# the device closes goes up. Then scripts/run.sh --demo on its own device, headless.
+# Usage: run_device.sh BUILD_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+prefix=$build/devices/tests/run_device
+player=$build/device/demoPlayer.exe
+
+rm -rf "$prefix"
+mkdir -p "$(dirname "$prefix")"
+cp -al "$build/devices/template" "$prefix"
+for file in "$prefix"/*.reg; do
+  cp --remove-destination "$(readlink -f "$build/devices/template/$(basename "$file")")" "$file"
+done
+. "$root/device/device_env.sh" "$prefix"
+"$root/device/place_programs.sh" "$build" "$prefix"
+. "$root/device/run_device.sh"
+# Its own X server, so that the clicks land on this device and nowhere else.
+unset DISPLAY
+. "$root/device/display.sh"
+start_display 640x700x24 || exit 1
+xvfb=$display_pid
+cleanup() {
+  stop_run_device
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+
+c=$prefix/drive_c
+journal=$c/journal
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+ok() {
+  echo "ok   $*"
+}
+lines() {  # lines of a journal from line $2 on
+  tail -n +"$2" "$journal/$1.txt" 2>/dev/null | tr -d '\r'
+}
+count() {
+  wc -l < "$journal/$1.txt" 2>/dev/null | tr -d ' ' || echo 0
+}
+front() {
+  wine "$player" front | tr -d '\r'
+}
+# check DESCRIPTION TENTHS COMMAND...: the outcome, polled with a generous deadline.
+check() {
+  local what=$1 tenths=$2
+  shift 2
+  if wait_for "$tenths" "$@"; then ok "$what"; else fail "$what"; fi
+}
+has_line() {  # JOURNAL FROM PATTERN
+  lines "$1" "$2" | grep -qF -- "$3"
+}
+frame_said() {  # FROM TEXT: the frame's line, since the mark
+  lines deviceFrame "$1" | grep -qxF -- "line $2"
+}
+notes_in_front() {
+  front | grep -qx 'class=NotesCls title=Notes'
+}
+
+cd "$c"
+start_run_device "$build" "$prefix" || exit 1
+eval "$(xdotool getwindowgeometry --shell "$frame_window")"
+fx=$X
+fy=$Y
+# The frame's keys where the frame says they are; the Today screen's Start button.
+click_at() { xdotool mousemove $((fx + $1)) $((fy + $2)) click "${@:3}" 1; }
+where() { "$build/native/quillFrame" --where "$1"; }
+button1=($(where 1)) button2=($(where 2)) button3=($(where 3)) button4=($(where 4)) pad_centre=($(where centre))
+screen=($(where screen))
+start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the Today screen's Start button, 64 x 26
+dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
+
+# Notes, noting the keys it gets, in front; no companion runs yet.
+setsid wine 'C:\Program Files\Demo Apps\demoApp.exe' /class NotesCls /title Notes /keys 1 &
+device_pids+=($!)
+wait_for 300 notes_in_front
+# A learned code is what the frame sends; a code of 0 ("not learned") sends the default.
+wine reg add 'HKCU\Software\lorvaTech\quillWend' /v remapped /t REG_DWORD /d 1 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\lorvaTech\quillWend' /v button1 /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\lorvaTech\quillWend' /v button2 /t REG_DWORD /d 0xC8 /f >/dev/null 2>&1
+mark=$(( $(count demoApp) + 1 )); kmark=$(( $(count quillKeyboard) + 1 )); fmark=$(( $(count deviceFrame) + 1 ))
+click_at "${button1[@]}"
+check "no companion: button 1 reaches Notes as Win + 0xC1" 300 has_line demoApp "$mark" "key 0xC1"
+check "no companion: the frame says so" 100 frame_said "$fmark" "no companion running"
+click_at "${button2[@]}"
+check "a learned code (0xC8) is what the frame sends" 300 has_line demoApp "$mark" "key 0xC8"
+with_win() {  # FROM COUNT: that many key events with Win since the mark
+  [ "$(lines quillKeyboard "$1" | grep -c ' win$')" = "$2" ]
+}
+check "the keyboard driver sent Win with both" 10 with_win "$kmark" 4
+click_at "${pad_centre[@]}"
+check "the pad's centre reaches Notes as Enter" 300 has_line demoApp "$mark" "key 0x0D"
+notes_in_front && ok "Notes still in front after the clicks" || fail "front after the clicks: $(front)"
+wine reg delete 'HKCU\Software\lorvaTech\quillWend' /f >/dev/null 2>&1
+
+# quillWend (which starts the companion): button 1's press on the default profile starts
+# Notes; OK. The companion goes on performing: a press on the frame starts Notes.
+setsid wine 'C:\Program Files\quillWEND\quillWend.exe' &
+program=$!
+device_pids+=($program)
+wine "$player" assign || fail "the Buttons page could not be edited"
+ended() { ! kill -0 "$1" 2>/dev/null; }
+check "OK ends quillWend" 300 ended "$program"
+wmark=$(( $(count quillWarp) + 1 )); mark=$(( $(count demoApp) + 1 )); fmark=$(( $(count deviceFrame) + 1 ))
+wait_for 300 notes_in_front
+click_at "${button1[@]}"
+check "after OK a press acts: Notes started" 300 has_line demoApp "$mark" "start class=NotesCls"
+check "the frame's line: started Notes" 100 frame_said "$fmark" "Button 1 $dot press $dot default profile $arrow started Notes"
+
+# Notes' own profile: button 1's press scrolls up, button 2's hold scrolls down, button 3's
+# double-click scrolls left. Settings -> Buttons in the Today screen's Start menu starts
+# quillWend again, showing the saved default profile; Cancel, and the companion reloads.
+record=$'\xA7\xA7NotesCls\xA7C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes'
+{ printf '0S1\0\0\0\0\0S2\0\0S3\0'; head -c 24 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notes.cfg"
+tmark=$(( $(count todayScreen) + 1 ))
+click_at "${start_button[@]}"
+wine "$player" menus 1 || fail "no Start menu"
+xdotool key s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+check "Start menu: Settings -> Buttons chosen" 300 has_line todayScreen "$tmark" 'menu Settings\Buttons'
+shown=$(wine "$player" shown | tr -d '\r')
+[ "$shown" = $'app=*<Default>\npress=Notes' ] && ok "quillWend again, the saved profile shown" ||
+  fail "quillWend shows: $(echo $shown)"
+wmark=$(( $(count quillWarp) + 1 ))
+wine "$player" cancel
+check "Cancel: the companion reloads" 300 has_line quillWarp "$wmark" "CONFIG_CLOSED"
+
+# A Notes of the test's own in front, with its profile: clicks, a hold and a double-click on
+# the frame, and F1, each performed in Notes, Notes still in front, each said on the frame.
+mark=$(( $(count demoApp) + 1 ))
+setsid wine 'C:\Program Files\Demo Apps\demoApp.exe' /class NotesCls /title Notes /keys 1 &
+device_pids+=($!)
+wait_for 300 has_line demoApp "$mark" "shown class=NotesCls"
+wait_for 300 notes_in_front
+step() {  # DESCRIPTION KEY FRAME_TEXT ACTION...
+  local what=$1 key=$2 said=$3
+  shift 3
+  local m=$(( $(count demoApp) + 1 )) f=$(( $(count deviceFrame) + 1 ))
+  "$@"
+  check "$what: $key reached Notes" 300 has_line demoApp "$m" "key $key "
+  check "$what: the frame says \"$said\"" 100 frame_said "$f" "$said"
+  notes_in_front && ok "$what: Notes still in front" || fail "$what: in front is $(front)"
+}
+hold_button2() {
+  local w=$(( $(count quillWarp) + 1 ))
+  xdotool mousemove $((fx + button2[0])) $((fy + button2[1])) mousedown 1
+  wait_for 300 has_line quillWarp "$w" "gesture=hold"
+  xdotool mouseup 1
+}
+step "button 1 clicked" 0x26 "Button 1 $dot press $dot Notes profile $arrow Scroll up" click_at "${button1[@]}"
+step "button 2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" hold_button2
+step "button 3 double-clicked" 0x25 "Button 3 $dot double-click $dot Notes profile $arrow Scroll left" \
+  click_at "${button3[@]}" --repeat 2 --delay 120
+# The host's keys go to the device's screen, where the keyboard driver takes F1-F5.
+focus=$(xdotool getwindowfocus)
+[ "$focus" -ne $((frame_window)) ] && xwininfo -id "$focus" | grep -q '"Notes"' && ok "the keyboard is the device screen's, not the frame's" ||
+  fail "the keyboard is with $(xwininfo -id "$focus" | grep 'Window id')"
+kmark=$(( $(count quillKeyboard) + 1 ))
+step "F1 pressed" 0x26 "Button 1 $dot press $dot Notes profile $arrow Scroll up" xdotool key F1
+check "F1 is hardware button 1 with Win" 10 has_line quillKeyboard "$kmark" "down key=1 code=0xC1 win"
+# A held F2 holds button 2: one press however long the key repeats.
+kmark=$(( $(count quillKeyboard) + 1 ))
+hold_f2() {
+  local w=$(( $(count quillWarp) + 1 ))
+  xdotool keydown F2
+  wait_for 300 has_line quillWarp "$w" "gesture=hold"
+  xdotool keyup F2
+}
+step "F2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" hold_f2
+downs() { [ "$(lines quillKeyboard "$1" | grep -c "^down key=$2 ")" = "$3" ]; }
+check "F2 held: one key-down" 10 downs "$kmark" 2 1
+
+# Closing the device with button 4 held down: its keys go up before the frame ends.
+kmark=$(( $(count quillKeyboard) + 1 ))
+xdotool mousemove $((fx + button4[0])) $((fy + button4[1])) mousedown 1
+wait_for 300 has_line quillKeyboard "$kmark" "down key=4"
+kill -TERM "$frame_pid"
+wait "$frame_pid"
+[ "$(lines quillKeyboard "$kmark" | tr '\n' '|')" = "down key=4 code=0xC4 win|up key=4 code=0xC4 win|end|" ] &&
+  ok "closed while button 4 was held: its keys went up" || fail "closed while held: $(lines quillKeyboard "$kmark" | tr '\n' '|')"
+xdotool mouseup 1
+cleanup
+trap - EXIT
+
+# The demo, headless on a device of its own.
+demo_prefix=$build/devices/tests/run_demo
+rm -rf "$demo_prefix"
+out=$(env -u DISPLAY QUILL_BUILD="$build" QUILL_NO_SETUP=1 QUILL_RUN_DEVICE="$demo_prefix" QUILL_SCREENSHOTS="$demo_prefix.shots" \
+      "$root/scripts/run.sh" --demo 2>&1)
+shot=$demo_prefix.shots/demo.png
+echo "$out" | grep -qx 'front window when shot: class=NotesCls title=Notes' && [ -s "$shot" ] &&
+  [ "$(identify -format '%wx%h' "$shot")" = 340x610 ] && ok "--demo: the device's screenshot, Notes in front" ||
+  fail "--demo: $out"
+echo "$out" | grep -qF "demo: Button 1 $dot press $dot default profile $arrow started Notes" &&
+  ok "--demo: the frame's line says Notes started" || fail "--demo line: $out"
+rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix"
+[ "$failures" -eq 0 ]
