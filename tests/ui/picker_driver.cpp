@@ -196,7 +196,12 @@ bool holdAndChoose(HWND picker, int index, int menuItem)
     for (int i = 0; i < menuItem; ++i)
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    return waitFor([menu] { return !IsWindowVisible(menu); }, 5000);
+    if (!waitFor([menu] { return !IsWindowVisible(menu); }, 5000))
+        return false;
+    // The menu is gone before the picker has acted on its choice: a round trip to the
+    // picker's thread returns once it has (a rename's editor is open, a deleted macro gone).
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(picker, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer) != 0;
 }
 
 bool typeLabel(HWND picker, const std::wstring& text)

@@ -38,7 +38,8 @@ bool tapItemNamed(HWND picker, const std::wstring& text);
 // OK or Cancel pressed; posted, so a question the closing asks can be answered.
 void press(HWND picker, int id);
 // Tap-and-hold on an item (a right-click on the screen), then the menu's item (1 Rename,
-// 2 Delete, 3 Close Menu) chosen with the keys; false when no menu came up.
+// 2 Delete, 3 Close Menu) chosen with the keys; returns once the picker has acted on the
+// choice, false when no menu came up.
 bool holdAndChoose(HWND picker, int index, int menuItem);
 // Types a new label into the in-place editor and ends editing with Enter.
 bool typeLabel(HWND picker, const std::wstring& text);
