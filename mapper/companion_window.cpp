@@ -1,5 +1,6 @@
-// Everything happens on the window's thread: a hot key starts a gesture, a 10 ms timer
-// follows the key until the gesture is known, and then its slot is looked up and performed.
+// Everything happens on the window's thread: a hot key starts a gesture, the key watch's
+// events and one-shot waits move it on until the gesture is known, and then its slot is
+// looked up and performed. Nothing wakes the companion while no key moves.
 #include "mapper/companion_window.h"
 
 #include <cstdio>
@@ -18,7 +19,12 @@
 namespace {
 
 constexpr UINT_PTR kGestureTimer = 1;
-constexpr UINT kGesturePollMs = 10;
+
+// A key's latest new press, as its key event told it.
+struct PressSeen {
+    unsigned press;
+    DWORD at;
+};
 
 struct CompanionState {
     HWND window;
@@ -26,11 +32,14 @@ struct CompanionState {
     MapperConfig config;
     UINT releaseKeyMessage;
     UINT pauseMessage;
+    UINT quitMessage;
     bool recordingArmed;
+    bool watching;  // the key watch runs: key-ups and new presses are known
     GestureTracker tracker;
     UINT trackedKey;
-    unsigned trackedReleases;  // the key's release count when its latest press began
+    unsigned trackedPress;     // the tracked key's press count at its latest press
     FrontWindow trackedFront;  // the window the tracked gesture happens in front of
+    PressSeen pressSeen[256];
 };
 CompanionState companion;
 
@@ -67,10 +76,31 @@ void journalPauseChange(bool wasPaused)
         journalLine(companion.config.paused ? "PAUSED" : "RESUMED");
 }
 
+// Whatever the companion sent and has not let go of is let go of before an interruption does
+// anything else.
+void interruptOutput(const char* why)
+{
+    if (diagnosticsOn && keysSentDown() > 0)
+        diagnostic(std::string(why) + ": " + std::to_string(keysSentDown()) + " keys sent up");
+    endKeyOutput();
+}
+
+void forgetTrackedGesture()
+{
+    forgetGesture(companion.tracker);
+    KillTimer(companion.window, kGestureTimer);
+}
+
 void reload()
 {
     bool wasPaused = companion.config.paused;
     reloadConfig(companion.config);
+    UINT keys[kHardwareKeyCount];
+    for (int button = 0; button < kHardwareKeyCount; ++button)
+        keys[button] = companion.config.keys[button];
+    watchOnly(keys, kHardwareKeyCount);
+    if (companion.config.paused)
+        forgetTrackedGesture();
     std::string problems;
     holdKeysForState(&problems);
     journalPauseChange(wasPaused);
@@ -90,6 +120,7 @@ void onAnnouncement(UINT message)
     switch (message) {
     case MSG_CONFIG_CLOSED:
     case MSG_CONFIG_RELOAD:
+        interruptOutput("reload");
         reload();
         break;
     case MSG_LOG_TOGGLED:
@@ -98,6 +129,8 @@ void onAnnouncement(UINT message)
         break;
     case MSG_RECORD_ARMED:
     case MSG_RECORD_ENDED:
+        if (message == MSG_RECORD_ARMED)
+            interruptOutput("recording armed");
         companion.recordingArmed = message == MSG_RECORD_ARMED;
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
@@ -119,9 +152,11 @@ void journalGesture(int button, int gesture, const std::string& profile, const c
                 " profile=" + profile + " slot=\"" + slot + "\" result=" + result);
 }
 
-// The gesture is known: the slot in force for the window it happened in front of answers.
+// The gesture is known: the slot in force for the window it happened in front of answers,
+// once what an earlier action left down is up.
 void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT key)
 {
+    interruptOutput("gesture");
     int matches = 0;
     const AppProfile* app = profileForWindow(companion.config, front, &matches);
     bool fromDefault = false;
@@ -148,13 +183,38 @@ void onTrackedGesture(const GestureFired& fired)
         performGesture(fired.button, fired.gesture, companion.trackedFront, companion.trackedKey);
 }
 
-void onGestureTimer()
+// One timer at most, set for the tracked gesture's own wait: none while idle or while a
+// button is simply held.
+void armGestureWait()
 {
-    // Let go of and pressed again since its press began: up, as far as that press goes.
-    bool keyDown = keyIsDown(companion.trackedKey) && keyReleases(companion.trackedKey) == companion.trackedReleases;
-    onTrackedGesture(onTick(companion.tracker, GetTickCount(), keyDown, companion.config.holdMs));
-    if (!isTracking(companion.tracker))
+    unsigned until = 0;
+    if (!gestureWait(companion.tracker, &until)) {
         KillTimer(companion.window, kGestureTimer);
+        return;
+    }
+    int remaining = static_cast<int>(until - GetTickCount());
+    SetTimer(companion.window, kGestureTimer, remaining > 0 ? static_cast<UINT>(remaining) : 0, nullptr);
+}
+
+void onGestureWaitOver()
+{
+    KillTimer(companion.window, kGestureTimer);
+    onTrackedGesture(onWaitOver(companion.tracker));
+    armGestureWait();
+}
+
+// The key watch's event: a new press is noted for the hot key that follows it; the tracked
+// press let go of moves its gesture on at once.
+void onKeyEvent(const WatchedKeyEvent& event)
+{
+    if (event.down) {
+        companion.pressSeen[event.key] = PressSeen{event.press, event.time};
+        return;
+    }
+    if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
+        onTrackedGesture(onButtonUp(companion.tracker, event.time));
+        armGestureWait();
+    }
 }
 
 void onRecordingSignal()
@@ -162,6 +222,14 @@ void onRecordingSignal()
     journalLine("SIGNAL");
     if (HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend"))
         PostMessageW(quillWend, WM_HOTKEY, 0, 0);
+}
+
+void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, const char* why)
+{
+    onTrackedGesture(endGesture(companion.tracker));
+    KillTimer(companion.window, kGestureTimer);
+    passKeyOn(key, false);
+    journalGesture(button, kPress, profileName(app, matches), "", why);
 }
 
 void onHotKey(UINT key)
@@ -176,27 +244,32 @@ void onHotKey(UINT key)
         return;
     }
     int button = buttonForKey(companion.config, key);
-    if (button < 0 || companion.config.paused)
+    if (button < 0 || companion.config.paused || key >= 256)
         return;
-    if (isTracking(companion.tracker) && companion.tracker.button == button) {
-        // A new press of the tracked button: what the last poll did not see yet (the key let
-        // go of) is taken in first; the key repeating changes nothing.
-        unsigned releases = keyReleases(key);
-        if (releases != companion.trackedReleases) {
-            onTrackedGesture(onTick(companion.tracker, GetTickCount(), false, companion.config.holdMs));
-            companion.trackedReleases = releases;
-        }
-        if (isTracking(companion.tracker)) {
-            onTrackedGesture(onButtonDown(companion.tracker, button, GetTickCount(), false, false));
-            return;
-        }
+    if (!companion.watching) {
+        // Without the key events a key-up is never known: every hot key is a press.
+        performGesture(button, kPress, readFrontWindow(), key);
+        return;
+    }
+    // The press this hot key belongs to is the latest one the key watch posted before it: the
+    // same as the tracked one is the key repeating.
+    PressSeen seen = companion.pressSeen[key];
+    if (seen.press == 0)
+        seen.at = static_cast<DWORD>(GetMessageTime());  // down since before the watch began
+    if (isTracking(companion.tracker) && companion.trackedKey == key && companion.trackedPress == seen.press)
+        return;
+    interruptOutput("new press");
+    if (isSecondPress(companion.tracker, button, seen.at)) {
+        companion.trackedPress = seen.press;
+        onTrackedGesture(onSecondPress(companion.tracker));
+        armGestureWait();
+        return;
     }
     FrontWindow front = readFrontWindow();
     int matches = 0;
     const AppProfile* app = profileForWindow(companion.config, front, &matches);
     if (button >= kLearnableKeyCount && navigationDisabled(companion.config, app)) {
-        passKeyOn(key, false);
-        journalGesture(button, kPress, profileName(app, matches), "", "passed on: navigation left alone");
+        passOnUntracked(button, key, app, matches, "passed on: navigation left alone");
         return;
     }
     bool assigned[3];
@@ -204,25 +277,35 @@ void onHotKey(UINT key)
     for (int gesture = 0; gesture < 3; ++gesture)
         assigned[gesture] = effectiveSlot(companion.config, app, button, gesture, &fromDefault)[0] != '\0';
     if (!assigned[kPress] && !assigned[kDoubleClick] && !assigned[kHold]) {
-        passKeyOn(key, false);
-        journalGesture(button, kPress, profileName(app, matches), "", "passed on: nothing assigned");
+        passOnUntracked(button, key, app, matches, "passed on: nothing assigned");
         return;
     }
-    GestureFired ended = onButtonDown(companion.tracker, button, GetTickCount(), assigned[kDoubleClick], assigned[kHold]);
+    GestureFired ended = onButtonDown(companion.tracker, button, seen.at, assigned[kDoubleClick], assigned[kHold],
+                                      companion.config.holdMs);
     onTrackedGesture(ended);
     companion.trackedKey = key;
-    companion.trackedReleases = keyReleases(key);
+    companion.trackedPress = seen.press;
     companion.trackedFront = front;
-    SetTimer(companion.window, kGestureTimer, kGesturePollMs, nullptr);
+    armGestureWait();
 }
 
 void onPauseChanged()
 {
+    interruptOutput("pause");
     bool wasPaused = companion.config.paused;
     companion.config.paused = readStoredDisabled();
+    if (companion.config.paused)
+        forgetTrackedGesture();
     std::string problems;
     holdKeysForState(&problems);
     journalPauseChange(wasPaused);
+}
+
+void onQuit()
+{
+    interruptOutput("quit");
+    journalLine("QUIT");
+    DestroyWindow(companion.window);
 }
 
 LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -235,6 +318,10 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         onPauseChanged();
         return TRUE;
     }
+    if (message == companion.quitMessage && message != 0) {
+        onQuit();
+        return TRUE;
+    }
     if (message == companion.releaseKeyMessage && message != 0) {
         releaseKey(window, static_cast<UINT>(lParam));
         char line[48];
@@ -243,18 +330,34 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     }
     switch (message) {
+    case kKeyEventMessage:
+        onKeyEvent(watchedKeyEvent(wParam, lParam));
+        return 0;
     case WM_HOTKEY:
         onHotKey(static_cast<UINT>(wParam));
         return 0;
     case WM_TIMER:
         if (wParam == kGestureTimer)
-            onGestureTimer();
+            onGestureWaitOver();
         else if (wParam == kReplayTimer)
             onReplayTimer(window);
         return 0;
+    case WM_CLOSE:
+        interruptOutput("close");
+        DestroyWindow(window);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            DestroyWindow(window);
+        return 0;
     case WM_DESTROY:
+        interruptOutput("end");
+        KillTimer(window, kGestureTimer);
         releaseAllKeys(window);
         stopKeyWatch();
+        journalLine("end");
         PostQuitMessage(0);
         return 0;
     }
@@ -268,6 +371,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     companion.options = options;
     companion.releaseKeyMessage = RegisterWindowMessageW(kReleaseKeyMessageName);
     companion.pauseMessage = RegisterWindowMessageW(kPauseMessageName);
+    companion.quitMessage = RegisterWindowMessageW(kQuitMessageName);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = companionProc;
     windowClass.hInstance = instance;
@@ -279,8 +383,9 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     if (companion.window) {
         // Paused from the start is said in the start line, not as a change.
         companion.config.paused = readStoredDisabled();
-        if (!startKeyWatch())
-            diagnostic("no keyboard hook: a held button cannot be followed");
+        companion.watching = startKeyWatch(companion.window);
+        if (!companion.watching)
+            diagnostic("no keyboard hook: every hot key is a press");
         reload();
     }
     return companion.window;
