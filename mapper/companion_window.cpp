@@ -85,6 +85,14 @@ void interruptOutput(const char* why)
     endKeyOutput();
 }
 
+// A held button going down starts a new gesture: what the companion still holds (a macro's
+// Shift, say) is let go of before the system matches the key-down with its hot key.
+void beforeButtonPress(UINT key)
+{
+    if (holdsKey(key))
+        interruptOutput("new press");
+}
+
 void forgetTrackedGesture()
 {
     forgetGesture(companion.tracker);
@@ -383,6 +391,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     if (companion.window) {
         // Paused from the start is said in the start line, not as a change.
         companion.config.paused = readStoredDisabled();
+        beforeNewPress(beforeButtonPress);
         companion.watching = startKeyWatch(companion.window);
         if (!companion.watching)
             diagnostic("no keyboard hook: every hot key is a press");

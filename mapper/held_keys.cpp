@@ -77,6 +77,11 @@ void releaseKey(HWND window, UINT code)
     letGo(window, code);
 }
 
+bool holdsKey(UINT code)
+{
+    return findHeld(code) != nullptr;
+}
+
 bool holdsPlainKey(UINT code)
 {
     const HeldKey* held = findHeld(code);

@@ -17,6 +17,9 @@ void releaseAllKeys(HWND window);
 // The device took the key away (UnregisterFunc1): it stays free until the next reload.
 void releaseKey(HWND window, UINT code);
 
+// Held as a hot key now.
+bool holdsKey(UINT code);
+
 // Held with no modifier: sending this key through the input queue would fire the
 // companion's own hot key instead of reaching the front window.
 bool holdsPlainKey(UINT code);

@@ -12,6 +12,7 @@ struct KeyWatchState {
     bool down[256];
     bool lifted[256];
     unsigned presses[256];
+    void (*beforePress)(UINT key);
 };
 KeyWatchState watch;
 
@@ -32,6 +33,8 @@ LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
             return CallNextHookEx(watch.hook, code, message, lParam);
         ++watch.presses[key];
     }
+    if (watch.watched[key] && nowDown && watch.beforePress)
+        watch.beforePress(key);
     if (watch.watched[key] && (nowDown || wasDown)) {
         WPARAM what = key | (nowDown ? 0x100 : 0);
         LPARAM when = static_cast<LPARAM>(static_cast<unsigned long long>(watch.presses[key]) << 32 | event->time);
@@ -74,6 +77,11 @@ void watchOnly(const UINT* keys, int count)
     for (int i = 0; i < count; ++i)
         if (keys[i] < 256)
             watch.watched[keys[i]] = true;
+}
+
+void beforeNewPress(void (*callback)(UINT key))
+{
+    watch.beforePress = callback;
 }
 
 unsigned keyPresses(UINT code)

@@ -23,6 +23,11 @@ void stopKeyWatch();
 // The keys whose events are posted: the buttons' keys as read now.
 void watchOnly(const UINT* keys, int count);
 
+// Called from inside the hook for each new press of a watched key, before the system takes
+// the key-down (as a hot key, say): a modifier the companion still holds would keep the hot
+// key from matching.
+void beforeNewPress(void (*callback)(UINT key));
+
 // The key's press count so far, and whether it is down, as the key events went (events the
 // companion sent itself left out).
 unsigned keyPresses(UINT code);

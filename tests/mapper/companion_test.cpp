@@ -45,7 +45,8 @@ TEST_F(CompanionTest, PressDoubleClickAndHoldAtBothEndsOfTheHoldDelay)
     const struct {
         DWORD delay;
         DWORD holdMs;
-    } cases[] = {{0, 300}, {1700, 2000}};
+    } cases[] = {{0, 300}, {1700, 2000}, {static_cast<DWORD>(-300), 300}, {9700, 2000}};
+    // Stored outside the slider's range (a delay of 0 s or of 10 s): its nearer end.
     for (const auto& c : cases) {
         device::reset();
         device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"delay", c.delay);
