@@ -6,3 +6,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # winemenubuilder would copy the device's Start-menu shortcuts into the host's desktop menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINESERVER=/usr/lib/wine/wineserver
+# Wine converts Unix file names with the locale: under the C locale (an empty environment, as
+# on many CI machines) a Start-menu entry such as "Übersicht" would be lost. C.UTF-8 is on
+# every Debian machine.
+export LC_ALL=C.UTF-8
+unset LANGUAGE

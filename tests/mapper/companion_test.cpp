@@ -231,19 +231,28 @@ TEST_F(CompanionTest, ProgramsDocumentsAndApplicationsComeToTheFront)
     writeProfile(L"default", profile(0, {{0, "Notes"}, {3, "M2"}, {6, "M3"}, {12, std::string("DC") + notesLink}}));
     ASSERT_TRUE(runCompanion());
     device::KeyTarget target;
-    auto notesInFront = [] {
-        HWND notes = FindWindowW(L"NotesCls", L"Notes");
-        return notes && GetForegroundWindow() == notes;
+    // Each window that comes forward settles before the next press: its late focus event
+    // would otherwise take the front back, or let go of the next press's Win key.
+    auto notesInFront = [](DWORD timeoutMs) {
+        bool inFront = device::waitUntil(
+            [] {
+                HWND notes = FindWindowW(L"NotesCls", L"Notes");
+                return notes && GetForegroundWindow() == notes;
+            },
+            timeoutMs);
+        device::settleFront();
+        return inFront;
     };
     device::pressDeviceKey(kButton1);
-    ASSERT_TRUE(device::waitUntil(notesInFront, 10000)) << "started from the Start menu";
+    ASSERT_TRUE(notesInFront(10000)) << "started from the Start menu";
     target.bringToFront();
     device::pressDeviceKey(kButton2);
-    EXPECT_TRUE(device::waitUntil(notesInFront, 5000)) << "the application switch brings it back";
+    EXPECT_TRUE(notesInFront(5000)) << "the application switch brings it back";
     device::pressDeviceKey(kButton3);
     EXPECT_TRUE(device::waitUntil([] { return !FindWindowW(L"NotesCls", L"Notes"); }, 5000)) << "closed";
+    device::settleFront();
     device::pressDeviceKey(0xC5);
-    EXPECT_TRUE(device::waitUntil(notesInFront, 10000)) << "its shortcut opened as a document";
+    EXPECT_TRUE(notesInFront(10000)) << "its shortcut opened as a document";
 
     std::vector<std::string> lines = waitForGestures(4);
     ASSERT_EQ(4u, lines.size());
@@ -387,6 +396,8 @@ TEST_F(CompanionTest, PausedItHoldsNoKeyAndEveryKeyArrivesAsItIs)
     target.clear();
     device::pressDeviceKey(kButton1);
     EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1));
+    // The key arrives as the slot is performed; its journal line follows.
+    EXPECT_EQ(1u, waitForGestures(1).size());
     std::vector<std::string> events = device::journalEvents(L"quillWarp");
     EXPECT_EQ((std::vector<std::string>{"start", "PAUSED", "RESUMED", "GESTURE"}), events);
 }

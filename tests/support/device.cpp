@@ -245,6 +245,7 @@ void reset()
     deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows CE Services");
 
     DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWEND.log");
+    DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWarp.log");
     removeTree(L"C:\\My Documents\\quillWend");
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(L"C:\\journal\\*.txt", &found);

@@ -52,6 +52,15 @@ void doublePressDeviceKey(WORD key, DWORD gapMs)
     pressDeviceKey(key);
 }
 
+void settleFront()
+{
+    if (HWND front = GetForegroundWindow()) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+    }
+    pumpFor(100);
+}
+
 bool keyIsFree(UINT modifiers, UINT key)
 {
     HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
@@ -85,6 +94,7 @@ void KeyTarget::bringToFront() const
     SetForegroundWindow(window_);
     SetFocus(window_);
     waitUntil([this] { return GetForegroundWindow() == window_; }, 2000);
+    settleFront();
 }
 
 const std::vector<KeySeen>& KeyTarget::seen()

@@ -23,6 +23,12 @@ void holdDeviceKey(WORD key, DWORD holdMs);
 // Two presses of the key with gapMs between the first one's end and the second one.
 void doublePressDeviceKey(WORD key, DWORD gapMs);
 
+// Lets the window now in front settle before the next key is sent. When a window takes the X
+// focus, Wine resyncs the keyboard state from the X server, which never saw the keys sent with
+// SendInput: a Win key injected before that moment would be let go of midway through a press.
+// A round trip to the window's thread and a short pump let the focus change pass first.
+void settleFront();
+
 // Whether another window could take this key as a hot key now.
 bool keyIsFree(UINT modifiers, UINT key);
 

@@ -5,6 +5,7 @@
 
 #include "recording/recording.h"
 #include "res/resource.h"
+#include "tests/support/device.h"
 #include "tests/support/device_keys.h"
 #include "ui/picker.h"
 
@@ -90,8 +91,22 @@ DWORD WINAPI PickerScript::run(void* self)
     HWND picker = pickerState.window;
     script->script_(picker);
     InterlockedExchange(&script->ran_, 1);
-    if (IsWindow(picker) && pickerState.window == picker)
+    if (IsWindow(picker) && pickerState.window == picker) {
+        // A question the cancel asks (a recording still running after a failed step) is
+        // answered, so that the test goes on to report its failure.
         PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        waitFor(
+            [picker] {
+                Search search = {picker, L"#32770", nullptr};
+                EnumWindows(findOwned, reinterpret_cast<LPARAM>(&search));
+                if (search.found) {
+                    HWND yes = GetDlgItem(search.found, IDYES);
+                    SendMessageW(yes ? yes : GetDlgItem(search.found, IDOK), BM_CLICK, 0, 0);
+                }
+                return !IsWindow(picker);
+            },
+            10000);
+    }
     return 0;
 }
 
@@ -217,6 +232,8 @@ std::wstring answerBox(HWND owner, int button)
 
 void pressButton4()
 {
+    waitFor([] { return device::journalCount(L"quillWarp", "RECORD_ARMED") > 0; }, 5000);
+    device::settleFront();
     device::pressDeviceKey(0xC4);
 }
 

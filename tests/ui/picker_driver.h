@@ -44,7 +44,8 @@ bool holdAndChoose(HWND picker, int index, int menuItem);
 bool typeLabel(HWND picker, const std::wstring& text);
 // Answers the next message box owned by the window; its text, or empty when none came up.
 std::wstring answerBox(HWND owner, int button);
-// A press of hardware button 4 (Win + 0xC4), the companion's recording signal.
+// A press of hardware button 4 (Win + 0xC4), the companion's recording signal, once the
+// companion holds it (it has journalled the arming) and the window in front has settled.
 void pressButton4();
 // Record pressed, its instruction answered with OK and button 4 pressed: true once the
 // recording runs (within 5 s).

@@ -260,6 +260,10 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
             press(picker, IDC_BUTTON_RECORD);
             instruction = answerBox(picker, IDOK);
             EXPECT_EQ(Armed, recordingState);
+            // The user presses the button in the application the recording is for.
+            if (c.app) {
+                EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
+            }
             pressButton4();
             ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
             pressButton4();
@@ -324,7 +328,11 @@ TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)
     PickerScript script([](HWND picker) {
         press(picker, IDC_BUTTON_RECORD);
         ASSERT_TRUE(waitFor([] { return recordingState == Armed; }, 5000));
-        Sleep(200);  // the box is up
+        auto boxInFront = [picker] {
+            HWND front = GetForegroundWindow();
+            return front && GetWindow(front, GW_OWNER) == picker;
+        };
+        ASSERT_TRUE(waitFor(boxInFront, 5000)) << "the instruction is up";
         pressButton4();
         EXPECT_TRUE(waitFor([] { return recordingState == Recording; }, 5000)) << "inside the box's own loop";
         answerBox(picker, IDOK);
