@@ -89,8 +89,11 @@ void interruptOutput(const char* why)
 // Shift, say) is let go of before the system matches the key-down with its hot key.
 void beforeButtonPress(UINT key)
 {
-    if (holdsKey(key))
-        interruptOutput("new press");
+    if (!holdsKey(key))
+        return;
+    interruptOutput("new press");
+    if (holdsWithWin(key))
+        putBackLiftedWin();
 }
 
 void forgetTrackedGesture()

@@ -14,6 +14,7 @@ struct HeldKey {
     bool forSignalOnly;  // held for the recording signal, not for a button
 };
 std::vector<HeldKey> heldKeys;
+HWND holder;  // the window the keys are held on
 
 HeldKey* findHeld(UINT code)
 {
@@ -27,6 +28,7 @@ bool hold(HWND window, UINT code, bool forSignalOnly)
 {
     if (code == 0 || findHeld(code))
         return true;
+    holder = window;
     UINT modifiers = handheldHotKeyModifiers(code);
     if (!RegisterHotKey(window, static_cast<int>(code), platformHotKeyModifiers(modifiers), code))
         return false;
@@ -86,6 +88,26 @@ bool holdsPlainKey(UINT code)
 {
     const HeldKey* held = findHeld(code);
     return held && platformHotKeyModifiers(held->modifiers) == 0;
+}
+
+bool suspendPlainKey(UINT code)
+{
+    if (!holdsPlainKey(code))
+        return false;
+    UnregisterHotKey(holder, static_cast<int>(code));
+    return true;
+}
+
+void resumePlainKey(UINT code)
+{
+    if (!RegisterHotKey(holder, static_cast<int>(code), 0, code))
+        letGo(holder, code);
+}
+
+bool holdsWithWin(UINT code)
+{
+    const HeldKey* held = findHeld(code);
+    return held && (platformHotKeyModifiers(held->modifiers) & MOD_WIN);
 }
 
 int buttonForKey(const MapperConfig& config, UINT code)

@@ -21,8 +21,14 @@ void releaseKey(HWND window, UINT code);
 bool holdsKey(UINT code);
 
 // Held with no modifier: sending this key through the input queue would fire the
-// companion's own hot key instead of reaching the front window.
+// companion's own hot key instead of reaching the front window. Suspending lets go of such a
+// key for one event sent meanwhile; resuming holds it again. False: nothing to resume.
 bool holdsPlainKey(UINT code);
+bool suspendPlainKey(UINT code);
+void resumePlainKey(UINT code);
+
+// Whether the key is held with the Win modifier (a hardware button's).
+bool holdsWithWin(UINT code);
 
 // The button index (0 to 9) whose key this is, hardware buttons first; -1 for none.
 int buttonForKey(const MapperConfig& config, UINT code);

@@ -1,6 +1,7 @@
-// Keys go through the input queue, so that the front application sees its modifiers held;
-// a key the companion holds itself without a modifier is posted to the focus window
-// instead, since through the queue it would come straight back as the companion's hot key.
+// Keys go through the input queue, so that the front application sees its modifiers held
+// and every key in the order sent; a key the companion holds itself without a modifier is
+// let go of as a hot key for the moment it is sent, since it would otherwise come straight
+// back as the companion's own hot key.
 // Before an action's keys, every modifier the device holds down that the action does not
 // name (the hardware buttons' Win above all) is let go of, and not put back: the key watch
 // keeps back the device's own later key-up of it.
@@ -13,13 +14,8 @@
 
 namespace {
 
-struct SentKey {
-    UINT key;
-    HWND postedTo;  // null: through the input queue
-};
-
 struct KeyOutputState {
-    std::vector<SentKey> down;  // in the order they went down
+    std::vector<UINT> down;  // in the order they went down
     std::vector<KeyEvent> replay;
     std::size_t next;
     HWND replayWindow;
@@ -58,15 +54,10 @@ void inputKey(UINT code, bool down)
     input.ki.wVk = static_cast<WORD>(code);
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     input.ki.dwExtraInfo = kCompanionInputTag;
+    bool suspended = suspendPlainKey(code);
     SendInput(1, &input, sizeof input);
-}
-
-void sendKey(const SentKey& key, bool down)
-{
-    if (key.postedTo)
-        postKey(key.postedTo, key.key, down);
-    else
-        inputKey(key.key, down);
+    if (suspended)
+        resumePlainKey(code);
 }
 
 // The modifier a key is, as a bit (Shift 1, Ctrl 2, Alt 4, Win 8), left and right alike.
@@ -81,18 +72,10 @@ unsigned modifierBit(UINT code)
     return 0;
 }
 
-bool modifierSentDown()
-{
-    for (const SentKey& key : output.down)
-        if (!key.postedTo && modifierBit(key.key))
-            return true;
-    return false;
-}
-
 std::size_t findDown(UINT code)
 {
     for (std::size_t i = 0; i < output.down.size(); ++i)
-        if (output.down[i].key == code)
+        if (output.down[i] == code)
             return i;
     return output.down.size();
 }
@@ -121,32 +104,25 @@ void sendEvent(const KeyEvent& event, bool repeatDown)
     if (!event.down) {
         if (found == output.down.size())
             return;
-        SentKey key = output.down[found];
         output.down.erase(output.down.begin() + static_cast<std::ptrdiff_t>(found));
-        sendKey(key, false);
+        inputKey(event.key, false);
         return;
     }
     if (found < output.down.size()) {
         if (repeatDown)
-            sendKey(output.down[found], true);
+            inputKey(event.key, true);
         return;
     }
-    SentKey key = {event.key, nullptr};
-    if (!modifierSentDown() && holdsPlainKey(event.key)) {
-        key.postedTo = focusWindow();
-        if (!key.postedTo)
-            return;
-    }
-    output.down.push_back(key);
-    sendKey(key, true);
+    output.down.push_back(event.key);
+    inputKey(event.key, true);
 }
 
 void releaseSentKeys()
 {
     while (!output.down.empty()) {
-        SentKey key = output.down.back();
+        UINT key = output.down.back();
         output.down.pop_back();
-        sendKey(key, false);
+        inputKey(key, false);
     }
 }
 
@@ -208,6 +184,16 @@ void endKeyOutput()
 {
     endReplay();
     releaseSentKeys();
+}
+
+void putBackLiftedWin()
+{
+    for (UINT win : {VK_LWIN, VK_RWIN}) {
+        if (keyIsDown(win) && isLiftedModifier(win)) {
+            forgetLiftedModifier(win);
+            inputKey(win, true);
+        }
+    }
 }
 
 int keysSentDown()

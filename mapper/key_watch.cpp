@@ -100,6 +100,12 @@ void noteLiftedModifier(UINT code)
         watch.lifted[code] = true;
 }
 
+void forgetLiftedModifier(UINT code)
+{
+    if (code < 256)
+        watch.lifted[code] = false;
+}
+
 bool isLiftedModifier(UINT code)
 {
     return code < 256 && watch.lifted[code];

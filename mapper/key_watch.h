@@ -40,4 +40,5 @@ constexpr ULONG_PTR kCompanionInputTag = 0x7157724B;
 // device's own key-up of it, when it comes, is kept back (the key is up already). A
 // key-down of it in between ends that.
 void noteLiftedModifier(UINT code);
+void forgetLiftedModifier(UINT code);  // the companion put it down again
 bool isLiftedModifier(UINT code);

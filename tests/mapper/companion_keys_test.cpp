@@ -90,22 +90,33 @@ TEST_F(CompanionKeysTest, AnActionsKeysComeWithOnlyTheModifiersItNames)
         const char* name;
         void (*gesture)();
         std::vector<std::string> events;
+        std::size_t lines;
     } cases[] = {
-        {"press: fired at the key-up, Win still down", [] { device::pressDeviceKey(kButton1); }, {"down 26", "up 26"}},
+        {"press: fired at the key-up, Win still down", [] { device::pressDeviceKey(kButton1); }, {"down 26", "up 26"}, 1},
         {"double-click: fired at the second key-down", [] { device::doublePressDeviceKey(kButton1, 50); },
-         {"down 28", "up 28"}},
+         {"down 28", "up 28"}, 1},
         {"hold: fired while Win and the button are held", [] { device::holdDeviceKey(kButton2, 600); },
-         {"down 11", "down 10", "down 4E", "up 4E", "up 10", "up 11"}},
+         {"down 11", "down 10", "down 4E", "up 4E", "up 10", "up 11"}, 1},
         {"a modifier named twice goes down once", [] { device::pressDeviceKey(kButton3); },
-         {"down 11", "down 43", "up 43", "up 11"}},
-        {"Alt named", [] { device::holdDeviceKey(0xC4, 600); }, {"down 12", "down 58", "up 58", "up 12"}},
-        {"a macro holding Shift", [] { device::pressDeviceKey(0xC5); }, {"down 10", "down 44", "up 44", "up 10"}},
+         {"down 11", "down 43", "up 43", "up 11"}, 1},
+        {"Alt named", [] { device::holdDeviceKey(0xC4, 600); }, {"down 12", "down 58", "up 58", "up 12"}, 1},
+        {"a macro holding Shift", [] { device::pressDeviceKey(0xC5); }, {"down 10", "down 44", "up 44", "up 10"}, 1},
+        {"another button pressed while a hold keeps Win let go of",
+         [] {
+             device::sendDeviceKey(VK_LWIN, true);
+             device::sendDeviceKey(kButton2, true);
+             device::waitUntil([] { return gestures().size() == 7; }, 2000);
+             device::pressDeviceKey(kButton1, false);
+             device::sendDeviceKey(kButton2, false);
+             device::sendDeviceKey(VK_LWIN, false);
+         },
+         {"down 11", "down 10", "down 4E", "up 4E", "up 10", "up 11", "down 26", "up 26"}, 2},
     };
     std::size_t lineCount = 0;
     for (const auto& c : cases) {
         target.clear();
         c.gesture();
-        ++lineCount;
+        lineCount += c.lines;
         ASSERT_EQ(lineCount, waitForGestures(lineCount).size()) << c.name;
         ASSERT_TRUE(device::waitUntil([&] { return keyEvents(target).size() >= c.events.size(); }, 5000)) << c.name;
         ASSERT_TRUE(allKeysIn(target)) << c.name;
