@@ -1,6 +1,6 @@
-// Everything happens on the window's thread: a hot key starts a gesture, the key watch's
-// events and one-shot waits move it on until the gesture is known, and then its slot is
-// looked up and performed. Nothing wakes the companion while no key moves.
+// Everything happens on the window's thread: the key watch's events start a gesture and,
+// with one-shot waits, move it on until the gesture is known; then its slot is looked up
+// and performed. Nothing wakes the companion while no key moves.
 #include "mapper/companion_window.h"
 
 #include <cstdio>
@@ -20,12 +20,6 @@ namespace {
 
 constexpr UINT_PTR kGestureTimer = 1;
 
-// A key's latest new press, as its key event told it.
-struct PressSeen {
-    unsigned press;
-    DWORD at;
-};
-
 struct CompanionState {
     HWND window;
     CompanionOptions options;
@@ -34,12 +28,11 @@ struct CompanionState {
     UINT pauseMessage;
     UINT quitMessage;
     bool recordingArmed;
-    bool watching;  // the key watch runs: key-ups and new presses are known
+    bool watching;  // the key watch runs: presses and key-ups come from it, not as hot keys
     GestureTracker tracker;
     UINT trackedKey;
     unsigned trackedPress;     // the tracked key's press count at its latest press
     FrontWindow trackedFront;  // the window the tracked gesture happens in front of
-    PressSeen pressSeen[256];
 };
 CompanionState companion;
 
@@ -85,17 +78,6 @@ void interruptOutput(const char* why)
     endKeyOutput();
 }
 
-// A held button going down starts a new gesture: what the companion still holds (a macro's
-// Shift, say) is let go of before the system matches the key-down with its hot key.
-void beforeButtonPress(UINT key)
-{
-    if (!holdsKey(key))
-        return;
-    interruptOutput("new press");
-    if (holdsWithWin(key))
-        putBackLiftedWin();
-}
-
 void forgetTrackedGesture()
 {
     forgetGesture(companion.tracker);
@@ -106,10 +88,6 @@ void reload()
 {
     bool wasPaused = companion.config.paused;
     reloadConfig(companion.config);
-    UINT keys[kHardwareKeyCount];
-    for (int button = 0; button < kHardwareKeyCount; ++button)
-        keys[button] = companion.config.keys[button];
-    watchOnly(keys, kHardwareKeyCount);
     if (companion.config.paused)
         forgetTrackedGesture();
     std::string problems;
@@ -214,12 +192,14 @@ void onGestureWaitOver()
     armGestureWait();
 }
 
-// The key watch's event: a new press is noted for the hot key that follows it; the tracked
-// press let go of moves its gesture on at once.
+void onButtonPress(UINT key, unsigned press, DWORD at);
+
+// The key watch's event: a new press of a held key, or the tracked press let go of, which
+// moves its gesture on at once.
 void onKeyEvent(const WatchedKeyEvent& event)
 {
     if (event.down) {
-        companion.pressSeen[event.key] = PressSeen{event.press, event.time};
+        onButtonPress(event.key, event.press, event.time);
         return;
     }
     if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
@@ -243,11 +223,11 @@ void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, c
     journalGesture(button, kPress, profileName(app, matches), "", why);
 }
 
-void onHotKey(UINT key)
+void onButtonPress(UINT key, unsigned press, DWORD at)
 {
     if (diagnosticsOn) {
-        char line[48];
-        std::snprintf(line, sizeof line, "hot key 0x%02X at %lu", key, GetTickCount());
+        char line[64];
+        std::snprintf(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
         diagnostic(line);
     }
     if (companion.recordingArmed && key == signalKey(companion.config)) {
@@ -255,23 +235,15 @@ void onHotKey(UINT key)
         return;
     }
     int button = buttonForKey(companion.config, key);
-    if (button < 0 || companion.config.paused || key >= 256)
+    if (button < 0 || companion.config.paused)
         return;
+    interruptOutput("new press");
     if (!companion.watching) {
-        // Without the key events a key-up is never known: every hot key is a press.
         performGesture(button, kPress, readFrontWindow(), key);
         return;
     }
-    // The press this hot key belongs to is the latest one the key watch posted before it: the
-    // same as the tracked one is the key repeating.
-    PressSeen seen = companion.pressSeen[key];
-    if (seen.press == 0)
-        seen.at = static_cast<DWORD>(GetMessageTime());  // down since before the watch began
-    if (isTracking(companion.tracker) && companion.trackedKey == key && companion.trackedPress == seen.press)
-        return;
-    interruptOutput("new press");
-    if (isSecondPress(companion.tracker, button, seen.at)) {
-        companion.trackedPress = seen.press;
+    if (isSecondPress(companion.tracker, button, at)) {
+        companion.trackedPress = press;
         onTrackedGesture(onSecondPress(companion.tracker));
         armGestureWait();
         return;
@@ -291,11 +263,11 @@ void onHotKey(UINT key)
         passOnUntracked(button, key, app, matches, "passed on: nothing assigned");
         return;
     }
-    GestureFired ended = onButtonDown(companion.tracker, button, seen.at, assigned[kDoubleClick], assigned[kHold],
+    GestureFired ended = onButtonDown(companion.tracker, button, at, assigned[kDoubleClick], assigned[kHold],
                                       companion.config.holdMs);
     onTrackedGesture(ended);
     companion.trackedKey = key;
-    companion.trackedPress = seen.press;
+    companion.trackedPress = press;
     companion.trackedFront = front;
     armGestureWait();
 }
@@ -345,7 +317,10 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         onKeyEvent(watchedKeyEvent(wParam, lParam));
         return 0;
     case WM_HOTKEY:
-        onHotKey(static_cast<UINT>(wParam));
+        // Without the key watch a key-up is never known: every hot key is a press, performed
+        // at once. With it, the watch takes the key-down before it could be a hot key.
+        if (!companion.watching)
+            onButtonPress(static_cast<UINT>(wParam), 0, static_cast<DWORD>(GetMessageTime()));
         return 0;
     case WM_TIMER:
         if (wParam == kGestureTimer)
@@ -394,8 +369,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     if (companion.window) {
         // Paused from the start is said in the start line, not as a change.
         companion.config.paused = readStoredDisabled();
-        beforeNewPress(beforeButtonPress);
-        companion.watching = startKeyWatch(companion.window);
+        companion.watching = startKeyWatch(companion.window, takesPress);
         if (!companion.watching)
             diagnostic("no keyboard hook: every hot key is a press");
         reload();

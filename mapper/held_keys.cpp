@@ -79,9 +79,10 @@ void releaseKey(HWND window, UINT code)
     letGo(window, code);
 }
 
-bool holdsKey(UINT code)
+bool takesPress(UINT code, UINT modifiers)
 {
-    return findHeld(code) != nullptr;
+    const HeldKey* held = findHeld(code);
+    return held && platformHotKeyModifiers(held->modifiers) == modifiers;
 }
 
 bool holdsPlainKey(UINT code)
@@ -102,12 +103,6 @@ void resumePlainKey(UINT code)
 {
     if (!RegisterHotKey(holder, static_cast<int>(code), 0, code))
         letGo(holder, code);
-}
-
-bool holdsWithWin(UINT code)
-{
-    const HeldKey* held = findHeld(code);
-    return held && (platformHotKeyModifiers(held->modifiers) & MOD_WIN);
 }
 
 int buttonForKey(const MapperConfig& config, UINT code)

@@ -17,8 +17,10 @@ void releaseAllKeys(HWND window);
 // The device took the key away (UnregisterFunc1): it stays free until the next reload.
 void releaseKey(HWND window, UINT code);
 
-// Held as a hot key now.
-bool holdsKey(UINT code);
+// Whether a press of the key with these modifiers down (the platform's MOD_ values) is one
+// the companion holds the key for: the same rule as the hot key's, with the device's own
+// modifiers.
+bool takesPress(UINT code, UINT modifiers);
 
 // Held with no modifier: sending this key through the input queue would fire the
 // companion's own hot key instead of reaching the front window. Suspending lets go of such a
@@ -26,9 +28,6 @@ bool holdsKey(UINT code);
 bool holdsPlainKey(UINT code);
 bool suspendPlainKey(UINT code);
 void resumePlainKey(UINT code);
-
-// Whether the key is held with the Win modifier (a hardware button's).
-bool holdsWithWin(UINT code);
 
 // The button index (0 to 9) whose key this is, hardware buttons first; -1 for none.
 int buttonForKey(const MapperConfig& config, UINT code);

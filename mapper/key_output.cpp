@@ -19,6 +19,7 @@ struct KeyOutputState {
     std::vector<KeyEvent> replay;
     std::size_t next;
     HWND replayWindow;
+    unsigned named;  // the modifiers the action's keys name
 };
 KeyOutputState output;
 
@@ -55,7 +56,9 @@ void inputKey(UINT code, bool down)
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     input.ki.dwExtraInfo = kCompanionInputTag;
     bool suspended = suspendPlainKey(code);
+    sendingOwnKey(true);
     SendInput(1, &input, sizeof input);
+    sendingOwnKey(false);
     if (suspended)
         resumePlainKey(code);
 }
@@ -80,12 +83,20 @@ std::size_t findDown(UINT code)
     return output.down.size();
 }
 
-void liftModifiersNotNamed(const KeyEvent* events, int count)
+unsigned modifiersNamed(const KeyEvent* events, int count)
 {
     unsigned named = 0;
     for (int i = 0; i < count; ++i)
         if (events[i].down)
             named |= modifierBit(events[i].key);
+    return named;
+}
+
+// Before each key-down the action sends: a device modifier pressed since the last one would
+// come with it.
+void liftModifiersNotNamed()
+{
+    unsigned named = output.named;
     static const UINT kModifiers[] = {VK_LWIN,   VK_RWIN,     VK_LSHIFT, VK_RSHIFT, VK_SHIFT,  VK_LCONTROL,
                                       VK_RCONTROL, VK_CONTROL, VK_LMENU,  VK_RMENU,  VK_MENU};
     for (UINT modifier : kModifiers) {
@@ -100,6 +111,8 @@ void liftModifiersNotNamed(const KeyEvent* events, int count)
 // repeat); a key-up of a key the companion did not send down is not sent at all.
 void sendEvent(const KeyEvent& event, bool repeatDown)
 {
+    if (event.down)
+        liftModifiersNotNamed();
     std::size_t found = findDown(event.key);
     if (!event.down) {
         if (found == output.down.size())
@@ -148,7 +161,7 @@ void passKeyOn(UINT code, bool withKeyUp)
 
 void sendKeyEvents(const KeyEvent* events, int count)
 {
-    liftModifiersNotNamed(events, count);
+    output.named = modifiersNamed(events, count);
     for (int i = 0; i < count; ++i)
         sendEvent(events[i], false);
     releaseSentKeys();
@@ -160,7 +173,7 @@ void startReplay(HWND window, const KeyEvent* events, int count)
     output.replay.assign(events, events + count);
     output.next = 0;
     output.replayWindow = window;
-    liftModifiersNotNamed(events, count);
+    output.named = modifiersNamed(events, count);
     onReplayTimer(window);
 }
 
@@ -184,16 +197,6 @@ void endKeyOutput()
 {
     endReplay();
     releaseSentKeys();
-}
-
-void putBackLiftedWin()
-{
-    for (UINT win : {VK_LWIN, VK_RWIN}) {
-        if (keyIsDown(win) && isLiftedModifier(win)) {
-            forgetLiftedModifier(win);
-            inputKey(win, true);
-        }
-    }
 }
 
 int keysSentDown()

@@ -26,9 +26,5 @@ constexpr UINT_PTR kReplayTimer = 2;
 // the last one down first. Every interruption calls it before doing anything else.
 void endKeyOutput();
 
-// A button held with Win goes down while the device still holds a Win key the companion let
-// go of for an earlier action: Win goes down again, so that the press matches its hot key.
-void putBackLiftedWin();
-
 // How many keys the companion has sent down and not yet up.
 int keysSentDown();

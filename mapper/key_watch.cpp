@@ -1,48 +1,95 @@
-// The hook notes each key's transitions and posts those of the watched keys; it blocks
-// nothing but a lifted modifier's own later key-up, which would reach the front
-// application as a key-up for a key it already saw go up.
+// The hook notes each key's transitions, posts those of the presses the companion takes and
+// keeps those presses from the applications. Nothing else is blocked but a lifted
+// modifier's own later key-up, which would reach the front application as a key-up for a
+// key it already saw go up. It never sends a key itself.
 #include "mapper/key_watch.h"
+
+#include <initializer_list>
 
 namespace {
 
 struct KeyWatchState {
     HHOOK hook;
     HWND companion;
-    bool watched[256];
+    TakesPress takes;
     bool down[256];
+    bool taken[256];   // the key's current press is the companion's
     bool lifted[256];
     unsigned presses[256];
-    void (*beforePress)(UINT key);
+    bool sending;
 };
 KeyWatchState watch;
 
-LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
+bool anyDown(std::initializer_list<UINT> keys)
 {
-    if (code != HC_ACTION)
-        return CallNextHookEx(watch.hook, code, message, lParam);
-    const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-    UINT key = event->vkCode;
-    if (key >= 256 || event->dwExtraInfo == kCompanionInputTag)
-        return CallNextHookEx(watch.hook, code, message, lParam);
-    bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    for (UINT key : keys)
+        if (watch.down[key])
+            return true;
+    return false;
+}
+
+bool isModifier(UINT key)
+{
+    switch (key) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_MENU: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
+        return true;
+    }
+    return false;
+}
+
+UINT modifiersDown()
+{
+    return (anyDown({VK_MENU, VK_LMENU, VK_RMENU}) ? MOD_ALT : 0) |
+           (anyDown({VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) ? MOD_CONTROL : 0) |
+           (anyDown({VK_SHIFT, VK_LSHIFT, VK_RSHIFT}) ? MOD_SHIFT : 0) | (anyDown({VK_LWIN, VK_RWIN}) ? MOD_WIN : 0);
+}
+
+void post(UINT key, bool down, DWORD time)
+{
+    WPARAM what = key | (down ? 0x100 : 0);
+    LPARAM when = static_cast<LPARAM>(static_cast<unsigned long long>(watch.presses[key]) << 32 | time);
+    PostMessageW(watch.companion, kKeyEventMessage, what, when);
+}
+
+// True: the event is kept from the applications.
+bool onKeyEvent(UINT key, bool nowDown, DWORD time)
+{
     bool wasDown = watch.down[key];
     watch.down[key] = nowDown;
     if (nowDown) {
         watch.lifted[key] = false;
         if (wasDown)
-            return CallNextHookEx(watch.hook, code, message, lParam);
+            return watch.taken[key];
+        if (watch.sending && isModifier(key)) {
+            watch.lifted[key] = true;
+            return true;
+        }
         ++watch.presses[key];
+        watch.taken[key] = watch.takes && watch.takes(key, modifiersDown());
+        if (watch.taken[key])
+            post(key, true, time);
+        return watch.taken[key];
     }
-    if (watch.watched[key] && nowDown && watch.beforePress)
-        watch.beforePress(key);
-    if (watch.watched[key] && (nowDown || wasDown)) {
-        WPARAM what = key | (nowDown ? 0x100 : 0);
-        LPARAM when = static_cast<LPARAM>(static_cast<unsigned long long>(watch.presses[key]) << 32 | event->time);
-        PostMessageW(watch.companion, kKeyEventMessage, what, when);
+    if (wasDown && watch.taken[key]) {
+        watch.taken[key] = false;
+        post(key, false, time);
     }
-    if (!nowDown && watch.lifted[key]) {
+    if (watch.lifted[key]) {
         watch.lifted[key] = false;
-        return 1;
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        if (event->vkCode < 256 && event->dwExtraInfo != kCompanionInputTag &&
+            onKeyEvent(event->vkCode, nowDown, event->time))
+            return 1;
     }
     return CallNextHookEx(watch.hook, code, message, lParam);
 }
@@ -56,9 +103,10 @@ WatchedKeyEvent watchedKeyEvent(WPARAM wParam, LPARAM lParam)
                            static_cast<DWORD>(when & 0xFFFFFFFFu)};
 }
 
-bool startKeyWatch(HWND companion)
+bool startKeyWatch(HWND companion, TakesPress takes)
 {
     watch.companion = companion;
+    watch.takes = takes;
     watch.hook = SetWindowsHookExW(WH_KEYBOARD_LL, watchKeys, GetModuleHandleW(nullptr), 0);
     return watch.hook != nullptr;
 }
@@ -68,25 +116,6 @@ void stopKeyWatch()
     if (watch.hook)
         UnhookWindowsHookEx(watch.hook);
     watch.hook = nullptr;
-}
-
-void watchOnly(const UINT* keys, int count)
-{
-    for (bool& watched : watch.watched)
-        watched = false;
-    for (int i = 0; i < count; ++i)
-        if (keys[i] < 256)
-            watch.watched[keys[i]] = true;
-}
-
-void beforeNewPress(void (*callback)(UINT key))
-{
-    watch.beforePress = callback;
-}
-
-unsigned keyPresses(UINT code)
-{
-    return code < 256 ? watch.presses[code] : 0;
 }
 
 bool keyIsDown(UINT code)
@@ -100,10 +129,9 @@ void noteLiftedModifier(UINT code)
         watch.lifted[code] = true;
 }
 
-void forgetLiftedModifier(UINT code)
+void sendingOwnKey(bool sending)
 {
-    if (code < 256)
-        watch.lifted[code] = false;
+    watch.sending = sending;
 }
 
 bool isLiftedModifier(UINT code)
