@@ -192,22 +192,6 @@ void onGestureWaitOver()
     armGestureWait();
 }
 
-void onButtonPress(UINT key, unsigned press, DWORD at);
-
-// The key watch's event: a new press of a held key, or the tracked press let go of, which
-// moves its gesture on at once.
-void onKeyEvent(const WatchedKeyEvent& event)
-{
-    if (event.down) {
-        onButtonPress(event.key, event.press, event.time);
-        return;
-    }
-    if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
-        onTrackedGesture(onButtonUp(companion.tracker, event.time));
-        armGestureWait();
-    }
-}
-
 void onRecordingSignal()
 {
     journalLine("SIGNAL");
@@ -270,6 +254,20 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
     companion.trackedPress = press;
     companion.trackedFront = front;
     armGestureWait();
+}
+
+// The key watch's event: a new press of a held key, or the tracked press let go of, which
+// moves its gesture on at once.
+void onKeyEvent(const WatchedKeyEvent& event)
+{
+    if (event.down) {
+        onButtonPress(event.key, event.press, event.time);
+        return;
+    }
+    if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
+        onTrackedGesture(onButtonUp(companion.tracker, event.time));
+        armGestureWait();
+    }
 }
 
 void onPauseChanged()

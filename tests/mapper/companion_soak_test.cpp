@@ -290,10 +290,18 @@ bool runQuillWarp(const wchar_t* argument, DWORD expectedExit)
     return process && device::waitForExit(process, 10000) == expectedExit;
 }
 
-TEST(CompanionSoakTest, TwoThousandGesturesLeaveNothingDown)
+class CompanionSoakTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device::reset();
+        resolveFolders();
+    }
+    void TearDown() override { device::reset(); }
+};
+
+TEST_F(CompanionSoakTest, TwoThousandGesturesLeaveNothingDown)
 {
-    device::reset();
-    resolveFolders();
     writeProfileFolderFile(L"qwShortcuts.txt",
                            "New\xA7" "Ctrl+Shift+N\r\nCopy\xA7" "Ctrl+C\r\nAltX\xA7" "Alt+X\r\nTwice\xA7" "Ctrl+Ctrl+C\r\n");
     writeProfileFolderFile(L"Walk.mac", walkMacro());
@@ -355,7 +363,6 @@ TEST(CompanionSoakTest, TwoThousandGesturesLeaveNothingDown)
                 "window checked for modifiers; companion handles %lu to %lu\n",
                 soak.gestures_, soak.expect_.size(), kPhases, seconds, soak.keysChecked_, soak.keysSeen_,
                 static_cast<unsigned long>(lowest), static_cast<unsigned long>(highest));
-    device::reset();
 }
 
 }  // namespace
