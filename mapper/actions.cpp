@@ -146,8 +146,7 @@ std::string replayMacro(const char* name, HWND companion)
         return "not done: macro " + quoted(file) + " has more than " + std::to_string(kMacroEventLimit) + " events";
     if (parsed.error != KeyParseError::None)
         return "not done: macro " + quoted(file) + " line " + std::to_string(parsed.line) + " is not a key event";
-    if (!startReplay(companion, events.data(), count))
-        return "not done: another macro is still being replayed";
+    startReplay(companion, events.data(), count);
     return "replaying macro " + quoted(file) + " (" + std::to_string(count) + " key events)";
 }
 

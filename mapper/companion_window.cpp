@@ -1,5 +1,6 @@
-// Everything happens on the window's thread: a hot key starts a gesture, a 10 ms timer
-// follows the key until the gesture is known, and then its slot is looked up and performed.
+// Everything happens on the window's thread: the key watch's events start a gesture and,
+// with one-shot waits, move it on until the gesture is known; then its slot is looked up
+// and performed. Nothing wakes the companion while no key moves.
 #include "mapper/companion_window.h"
 
 #include <cstdio>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr UINT_PTR kGestureTimer = 1;
-constexpr UINT kGesturePollMs = 10;
 
 struct CompanionState {
     HWND window;
@@ -26,10 +26,12 @@ struct CompanionState {
     MapperConfig config;
     UINT releaseKeyMessage;
     UINT pauseMessage;
+    UINT quitMessage;
     bool recordingArmed;
+    bool watching;  // the key watch runs: presses and key-ups come from it, not as hot keys
     GestureTracker tracker;
     UINT trackedKey;
-    unsigned trackedReleases;  // the key's release count when its latest press began
+    unsigned trackedPress;     // the tracked key's press count at its latest press
     FrontWindow trackedFront;  // the window the tracked gesture happens in front of
 };
 CompanionState companion;
@@ -67,10 +69,27 @@ void journalPauseChange(bool wasPaused)
         journalLine(companion.config.paused ? "PAUSED" : "RESUMED");
 }
 
+// Whatever the companion sent and has not let go of is let go of before an interruption does
+// anything else.
+void interruptOutput(const char* why)
+{
+    if (diagnosticsOn && keysSentDown() > 0)
+        diagnostic(std::string(why) + ": " + std::to_string(keysSentDown()) + " keys sent up");
+    endKeyOutput();
+}
+
+void forgetTrackedGesture()
+{
+    forgetGesture(companion.tracker);
+    KillTimer(companion.window, kGestureTimer);
+}
+
 void reload()
 {
     bool wasPaused = companion.config.paused;
     reloadConfig(companion.config);
+    if (companion.config.paused)
+        forgetTrackedGesture();
     std::string problems;
     holdKeysForState(&problems);
     journalPauseChange(wasPaused);
@@ -90,6 +109,7 @@ void onAnnouncement(UINT message)
     switch (message) {
     case MSG_CONFIG_CLOSED:
     case MSG_CONFIG_RELOAD:
+        interruptOutput("reload");
         reload();
         break;
     case MSG_LOG_TOGGLED:
@@ -98,6 +118,8 @@ void onAnnouncement(UINT message)
         break;
     case MSG_RECORD_ARMED:
     case MSG_RECORD_ENDED:
+        if (message == MSG_RECORD_ARMED)
+            interruptOutput("recording armed");
         companion.recordingArmed = message == MSG_RECORD_ARMED;
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
@@ -119,9 +141,11 @@ void journalGesture(int button, int gesture, const std::string& profile, const c
                 " profile=" + profile + " slot=\"" + slot + "\" result=" + result);
 }
 
-// The gesture is known: the slot in force for the window it happened in front of answers.
+// The gesture is known: the slot in force for the window it happened in front of answers,
+// once what an earlier action left down is up.
 void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT key)
 {
+    interruptOutput("gesture");
     int matches = 0;
     const AppProfile* app = profileForWindow(companion.config, front, &matches);
     bool fromDefault = false;
@@ -148,13 +172,24 @@ void onTrackedGesture(const GestureFired& fired)
         performGesture(fired.button, fired.gesture, companion.trackedFront, companion.trackedKey);
 }
 
-void onGestureTimer()
+// One timer at most, set for the tracked gesture's own wait: none while idle or while a
+// button is simply held.
+void armGestureWait()
 {
-    // Let go of and pressed again since its press began: up, as far as that press goes.
-    bool keyDown = keyIsDown(companion.trackedKey) && keyReleases(companion.trackedKey) == companion.trackedReleases;
-    onTrackedGesture(onTick(companion.tracker, GetTickCount(), keyDown, companion.config.holdMs));
-    if (!isTracking(companion.tracker))
+    unsigned until = 0;
+    if (!gestureWait(companion.tracker, &until)) {
         KillTimer(companion.window, kGestureTimer);
+        return;
+    }
+    int remaining = static_cast<int>(until - GetTickCount());
+    SetTimer(companion.window, kGestureTimer, remaining > 0 ? static_cast<UINT>(remaining) : 0, nullptr);
+}
+
+void onGestureWaitOver()
+{
+    KillTimer(companion.window, kGestureTimer);
+    onTrackedGesture(onWaitOver(companion.tracker));
+    armGestureWait();
 }
 
 void onRecordingSignal()
@@ -164,11 +199,19 @@ void onRecordingSignal()
         PostMessageW(quillWend, WM_HOTKEY, 0, 0);
 }
 
-void onHotKey(UINT key)
+void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, const char* why)
+{
+    onTrackedGesture(endGesture(companion.tracker));
+    KillTimer(companion.window, kGestureTimer);
+    passKeyOn(key, false);
+    journalGesture(button, kPress, profileName(app, matches), "", why);
+}
+
+void onButtonPress(UINT key, unsigned press, DWORD at)
 {
     if (diagnosticsOn) {
-        char line[48];
-        std::snprintf(line, sizeof line, "hot key 0x%02X at %lu", key, GetTickCount());
+        char line[64];
+        std::snprintf(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
         diagnostic(line);
     }
     if (companion.recordingArmed && key == signalKey(companion.config)) {
@@ -178,25 +221,22 @@ void onHotKey(UINT key)
     int button = buttonForKey(companion.config, key);
     if (button < 0 || companion.config.paused)
         return;
-    if (isTracking(companion.tracker) && companion.tracker.button == button) {
-        // A new press of the tracked button: what the last poll did not see yet (the key let
-        // go of) is taken in first; the key repeating changes nothing.
-        unsigned releases = keyReleases(key);
-        if (releases != companion.trackedReleases) {
-            onTrackedGesture(onTick(companion.tracker, GetTickCount(), false, companion.config.holdMs));
-            companion.trackedReleases = releases;
-        }
-        if (isTracking(companion.tracker)) {
-            onTrackedGesture(onButtonDown(companion.tracker, button, GetTickCount(), false, false));
-            return;
-        }
+    interruptOutput("new press");
+    if (!companion.watching) {
+        performGesture(button, kPress, readFrontWindow(), key);
+        return;
+    }
+    if (isSecondPress(companion.tracker, button, at)) {
+        companion.trackedPress = press;
+        onTrackedGesture(onSecondPress(companion.tracker));
+        armGestureWait();
+        return;
     }
     FrontWindow front = readFrontWindow();
     int matches = 0;
     const AppProfile* app = profileForWindow(companion.config, front, &matches);
     if (button >= kLearnableKeyCount && navigationDisabled(companion.config, app)) {
-        passKeyOn(key, false);
-        journalGesture(button, kPress, profileName(app, matches), "", "passed on: navigation left alone");
+        passOnUntracked(button, key, app, matches, "passed on: navigation left alone");
         return;
     }
     bool assigned[3];
@@ -204,25 +244,49 @@ void onHotKey(UINT key)
     for (int gesture = 0; gesture < 3; ++gesture)
         assigned[gesture] = effectiveSlot(companion.config, app, button, gesture, &fromDefault)[0] != '\0';
     if (!assigned[kPress] && !assigned[kDoubleClick] && !assigned[kHold]) {
-        passKeyOn(key, false);
-        journalGesture(button, kPress, profileName(app, matches), "", "passed on: nothing assigned");
+        passOnUntracked(button, key, app, matches, "passed on: nothing assigned");
         return;
     }
-    GestureFired ended = onButtonDown(companion.tracker, button, GetTickCount(), assigned[kDoubleClick], assigned[kHold]);
+    GestureFired ended = onButtonDown(companion.tracker, button, at, assigned[kDoubleClick], assigned[kHold],
+                                      companion.config.holdMs);
     onTrackedGesture(ended);
     companion.trackedKey = key;
-    companion.trackedReleases = keyReleases(key);
+    companion.trackedPress = press;
     companion.trackedFront = front;
-    SetTimer(companion.window, kGestureTimer, kGesturePollMs, nullptr);
+    armGestureWait();
+}
+
+// The key watch's event: a new press of a held key, or the tracked press let go of, which
+// moves its gesture on at once.
+void onKeyEvent(const WatchedKeyEvent& event)
+{
+    if (event.down) {
+        onButtonPress(event.key, event.press, event.time);
+        return;
+    }
+    if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
+        onTrackedGesture(onButtonUp(companion.tracker, event.time));
+        armGestureWait();
+    }
 }
 
 void onPauseChanged()
 {
+    interruptOutput("pause");
     bool wasPaused = companion.config.paused;
     companion.config.paused = readStoredDisabled();
+    if (companion.config.paused)
+        forgetTrackedGesture();
     std::string problems;
     holdKeysForState(&problems);
     journalPauseChange(wasPaused);
+}
+
+void onQuit()
+{
+    interruptOutput("quit");
+    journalLine("QUIT");
+    DestroyWindow(companion.window);
 }
 
 LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -235,6 +299,10 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         onPauseChanged();
         return TRUE;
     }
+    if (message == companion.quitMessage && message != 0) {
+        onQuit();
+        return TRUE;
+    }
     if (message == companion.releaseKeyMessage && message != 0) {
         releaseKey(window, static_cast<UINT>(lParam));
         char line[48];
@@ -243,18 +311,37 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     }
     switch (message) {
+    case kKeyEventMessage:
+        onKeyEvent(watchedKeyEvent(wParam, lParam));
+        return 0;
     case WM_HOTKEY:
-        onHotKey(static_cast<UINT>(wParam));
+        // Without the key watch a key-up is never known: every hot key is a press, performed
+        // at once. With it, the watch takes the key-down before it could be a hot key.
+        if (!companion.watching)
+            onButtonPress(static_cast<UINT>(wParam), 0, static_cast<DWORD>(GetMessageTime()));
         return 0;
     case WM_TIMER:
         if (wParam == kGestureTimer)
-            onGestureTimer();
+            onGestureWaitOver();
         else if (wParam == kReplayTimer)
             onReplayTimer(window);
         return 0;
+    case WM_CLOSE:
+        interruptOutput("close");
+        DestroyWindow(window);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            DestroyWindow(window);
+        return 0;
     case WM_DESTROY:
+        interruptOutput("end");
+        KillTimer(window, kGestureTimer);
         releaseAllKeys(window);
         stopKeyWatch();
+        journalLine("end");
         PostQuitMessage(0);
         return 0;
     }
@@ -268,6 +355,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     companion.options = options;
     companion.releaseKeyMessage = RegisterWindowMessageW(kReleaseKeyMessageName);
     companion.pauseMessage = RegisterWindowMessageW(kPauseMessageName);
+    companion.quitMessage = RegisterWindowMessageW(kQuitMessageName);
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = companionProc;
     windowClass.hInstance = instance;
@@ -279,8 +367,9 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     if (companion.window) {
         // Paused from the start is said in the start line, not as a change.
         companion.config.paused = readStoredDisabled();
-        if (!startKeyWatch())
-            diagnostic("no keyboard hook: a held button cannot be followed");
+        companion.watching = startKeyWatch(companion.window, takesPress);
+        if (!companion.watching)
+            diagnostic("no keyboard hook: every hot key is a press");
         reload();
     }
     return companion.window;

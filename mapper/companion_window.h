@@ -1,5 +1,6 @@
 // The companion's hidden window "quillWARPCls"/"quillWend": quillWend's private messages,
-// the held keys' WM_HOTKEY, and the timers that follow a gesture and replay a macro.
+// the held keys' WM_HOTKEY, the key watch's events, the one-shot waits of a gesture and the
+// macro replay's timer.
 #pragma once
 #include <windows.h>
 
@@ -16,6 +17,10 @@ bool companionPaused();
 // Registered message quillWarp.exe /pause and /resume send the running companion once they
 // have set "disabled": it takes the value up and answers when it has.
 const wchar_t* const kPauseMessageName = L"quillWarpPauseChanged";
+
+// Registered message quillWarp.exe /quit sends the running companion: it lets go of every
+// key it sent down and ends, and answers before it does.
+const wchar_t* const kQuitMessageName = L"quillWarpQuit";
 
 // Registered message the device's UnregisterFunc1 sends the companion: wParam the handheld's
 // modifiers, lParam the key it takes away.

@@ -14,6 +14,7 @@ struct HeldKey {
     bool forSignalOnly;  // held for the recording signal, not for a button
 };
 std::vector<HeldKey> heldKeys;
+HWND holder;  // the window the keys are held on
 
 HeldKey* findHeld(UINT code)
 {
@@ -27,6 +28,7 @@ bool hold(HWND window, UINT code, bool forSignalOnly)
 {
     if (code == 0 || findHeld(code))
         return true;
+    holder = window;
     UINT modifiers = handheldHotKeyModifiers(code);
     if (!RegisterHotKey(window, static_cast<int>(code), platformHotKeyModifiers(modifiers), code))
         return false;
@@ -77,10 +79,30 @@ void releaseKey(HWND window, UINT code)
     letGo(window, code);
 }
 
+bool takesPress(UINT code, UINT modifiers)
+{
+    const HeldKey* held = findHeld(code);
+    return held && platformHotKeyModifiers(held->modifiers) == modifiers;
+}
+
 bool holdsPlainKey(UINT code)
 {
     const HeldKey* held = findHeld(code);
     return held && platformHotKeyModifiers(held->modifiers) == 0;
+}
+
+bool suspendPlainKey(UINT code)
+{
+    if (!holdsPlainKey(code))
+        return false;
+    UnregisterHotKey(holder, static_cast<int>(code));
+    return true;
+}
+
+void resumePlainKey(UINT code)
+{
+    if (!RegisterHotKey(holder, static_cast<int>(code), 0, code))
+        letGo(holder, code);
 }
 
 int buttonForKey(const MapperConfig& config, UINT code)

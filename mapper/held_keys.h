@@ -17,9 +17,17 @@ void releaseAllKeys(HWND window);
 // The device took the key away (UnregisterFunc1): it stays free until the next reload.
 void releaseKey(HWND window, UINT code);
 
+// Whether a press of the key with these modifiers down (the platform's MOD_ values) is one
+// the companion holds the key for: the same rule as the hot key's, with the device's own
+// modifiers.
+bool takesPress(UINT code, UINT modifiers);
+
 // Held with no modifier: sending this key through the input queue would fire the
-// companion's own hot key instead of reaching the front window.
+// companion's own hot key instead of reaching the front window. Suspending lets go of such a
+// key for one event sent meanwhile; resuming holds it again. False: nothing to resume.
 bool holdsPlainKey(UINT code);
+bool suspendPlainKey(UINT code);
+void resumePlainKey(UINT code);
 
 // The button index (0 to 9) whose key this is, hardware buttons first; -1 for none.
 int buttonForKey(const MapperConfig& config, UINT code);

@@ -1,20 +1,27 @@
-// Keys go through the input queue, so that the front application sees its modifiers held;
-// a key the companion holds itself without a modifier is posted to the focus window
-// instead, since through the queue it would come straight back as the companion's hot key.
+// Keys go through the input queue, so that the front application sees its modifiers held
+// and every key in the order sent; a key the companion holds itself without a modifier is
+// let go of as a hot key for the moment it is sent, since it would otherwise come straight
+// back as the companion's own hot key.
+// Before an action's keys, every modifier the device holds down that the action does not
+// name (the hardware buttons' Win above all) is let go of, and not put back: the key watch
+// keeps back the device's own later key-up of it.
 #include "mapper/key_output.h"
 
 #include <vector>
 
 #include "mapper/held_keys.h"
+#include "mapper/key_watch.h"
 
 namespace {
 
-struct Replay {
-    std::vector<KeyEvent> events;
+struct KeyOutputState {
+    std::vector<UINT> down;  // in the order they went down
+    std::vector<KeyEvent> replay;
     std::size_t next;
-    int modifiersDown;
+    HWND replayWindow;
+    unsigned named;  // the modifiers the action's keys name
 };
-Replay replay;
+KeyOutputState output;
 
 HWND focusWindow()
 {
@@ -41,26 +48,103 @@ void postKey(HWND target, UINT code, bool down)
     PostMessageW(target, down ? WM_KEYDOWN : WM_KEYUP, code, lParam);
 }
 
-bool isModifier(UINT code)
+void inputKey(UINT code, bool down)
 {
-    return code == VK_SHIFT || code == VK_CONTROL || code == VK_MENU || code == VK_LWIN || code == VK_RWIN ||
-           (code >= VK_LSHIFT && code <= VK_RMENU);
-}
-
-void sendEvent(const KeyEvent& event, int* modifiersDown)
-{
-    if (isModifier(event.key))
-        *modifiersDown += event.down ? 1 : (*modifiersDown > 0 ? -1 : 0);
-    if (*modifiersDown == 0 && holdsPlainKey(event.key)) {
-        if (HWND target = focusWindow())
-            postKey(target, event.key, event.down);
-        return;
-    }
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
-    input.ki.wVk = event.key;
-    input.ki.dwFlags = event.down ? 0 : KEYEVENTF_KEYUP;
+    input.ki.wVk = static_cast<WORD>(code);
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    input.ki.dwExtraInfo = kCompanionInputTag;
+    bool suspended = suspendPlainKey(code);
+    sendingOwnKey(true);
     SendInput(1, &input, sizeof input);
+    sendingOwnKey(false);
+    if (suspended)
+        resumePlainKey(code);
+}
+
+// The modifier a key is, as a bit (Shift 1, Ctrl 2, Alt 4, Win 8), left and right alike.
+unsigned modifierBit(UINT code)
+{
+    switch (code) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return 1;
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return 2;
+    case VK_MENU: case VK_LMENU: case VK_RMENU: return 4;
+    case VK_LWIN: case VK_RWIN: return 8;
+    }
+    return 0;
+}
+
+std::size_t findDown(UINT code)
+{
+    for (std::size_t i = 0; i < output.down.size(); ++i)
+        if (output.down[i] == code)
+            return i;
+    return output.down.size();
+}
+
+unsigned modifiersNamed(const KeyEvent* events, int count)
+{
+    unsigned named = 0;
+    for (int i = 0; i < count; ++i)
+        if (events[i].down)
+            named |= modifierBit(events[i].key);
+    return named;
+}
+
+// Before each key-down the action sends: a device modifier pressed since the last one would
+// come with it.
+void liftModifiersNotNamed()
+{
+    unsigned named = output.named;
+    static const UINT kModifiers[] = {VK_LWIN,   VK_RWIN,     VK_LSHIFT, VK_RSHIFT, VK_SHIFT,  VK_LCONTROL,
+                                      VK_RCONTROL, VK_CONTROL, VK_LMENU,  VK_RMENU,  VK_MENU};
+    for (UINT modifier : kModifiers) {
+        if (keyIsDown(modifier) && !isLiftedModifier(modifier) && !(named & modifierBit(modifier))) {
+            noteLiftedModifier(modifier);
+            inputKey(modifier, false);
+        }
+    }
+}
+
+// A key-down of a key already down is sent again only when repeatDown (a macro's recorded
+// repeat); a key-up of a key the companion did not send down is not sent at all.
+void sendEvent(const KeyEvent& event, bool repeatDown)
+{
+    if (event.down)
+        liftModifiersNotNamed();
+    std::size_t found = findDown(event.key);
+    if (!event.down) {
+        if (found == output.down.size())
+            return;
+        output.down.erase(output.down.begin() + static_cast<std::ptrdiff_t>(found));
+        inputKey(event.key, false);
+        return;
+    }
+    if (found < output.down.size()) {
+        if (repeatDown)
+            inputKey(event.key, true);
+        return;
+    }
+    output.down.push_back(event.key);
+    inputKey(event.key, true);
+}
+
+void releaseSentKeys()
+{
+    while (!output.down.empty()) {
+        UINT key = output.down.back();
+        output.down.pop_back();
+        inputKey(key, false);
+    }
+}
+
+void endReplay()
+{
+    if (output.replayWindow)
+        KillTimer(output.replayWindow, kReplayTimer);
+    output.replay.clear();
+    output.next = 0;
 }
 
 }  // namespace
@@ -77,36 +161,45 @@ void passKeyOn(UINT code, bool withKeyUp)
 
 void sendKeyEvents(const KeyEvent* events, int count)
 {
-    int modifiersDown = 0;
+    output.named = modifiersNamed(events, count);
     for (int i = 0; i < count; ++i)
-        sendEvent(events[i], &modifiersDown);
+        sendEvent(events[i], false);
+    releaseSentKeys();
 }
 
-bool startReplay(HWND window, const KeyEvent* events, int count)
+void startReplay(HWND window, const KeyEvent* events, int count)
 {
-    if (replay.next < replay.events.size())
-        return false;
-    replay.events.assign(events, events + count);
-    replay.next = 0;
-    replay.modifiersDown = 0;
+    endKeyOutput();
+    output.replay.assign(events, events + count);
+    output.next = 0;
+    output.replayWindow = window;
+    output.named = modifiersNamed(events, count);
     onReplayTimer(window);
-    return true;
 }
 
 void onReplayTimer(HWND window)
 {
     KillTimer(window, kReplayTimer);
-    while (replay.next < replay.events.size()) {
-        const KeyEvent& event = replay.events[replay.next];
-        sendEvent(event, &replay.modifiersDown);
-        ++replay.next;
-        if (replay.next < replay.events.size() && replay.events[replay.next].delayMs > 0) {
-            SetTimer(window, kReplayTimer, replay.events[replay.next].delayMs, nullptr);
+    while (output.next < output.replay.size()) {
+        sendEvent(output.replay[output.next], true);
+        ++output.next;
+        if (output.next < output.replay.size() && output.replay[output.next].delayMs > 0) {
+            SetTimer(window, kReplayTimer, output.replay[output.next].delayMs, nullptr);
             // The next event's wait is used up once the timer fires.
-            replay.events[replay.next].delayMs = 0;
+            output.replay[output.next].delayMs = 0;
             return;
         }
     }
-    replay.events.clear();
-    replay.next = 0;
+    endKeyOutput();
+}
+
+void endKeyOutput()
+{
+    endReplay();
+    releaseSentKeys();
+}
+
+int keysSentDown()
+{
+    return static_cast<int>(output.down.size());
 }

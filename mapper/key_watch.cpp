@@ -1,47 +1,140 @@
-// The hook only notes each key's last transition; it never blocks or changes an event.
+// The hook notes each key's transitions, posts those of the presses the companion takes and
+// keeps those presses from the applications. Nothing else is blocked but a lifted
+// modifier's own later key-up, which would reach the front application as a key-up for a
+// key it already saw go up. It never sends a key itself.
 #include "mapper/key_watch.h"
+
+#include <initializer_list>
 
 namespace {
 
-HHOOK hook;
-bool down[256];
-unsigned releases[256];
+struct KeyWatchState {
+    HHOOK hook;
+    HWND companion;
+    TakesPress takes;
+    bool down[256];
+    bool taken[256];   // the key's current press is the companion's
+    bool lifted[256];
+    unsigned presses[256];
+    bool sending;
+};
+KeyWatchState watch;
+
+bool anyDown(std::initializer_list<UINT> keys)
+{
+    for (UINT key : keys)
+        if (watch.down[key])
+            return true;
+    return false;
+}
+
+bool isModifier(UINT key)
+{
+    switch (key) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_MENU: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
+        return true;
+    }
+    return false;
+}
+
+UINT modifiersDown()
+{
+    return (anyDown({VK_MENU, VK_LMENU, VK_RMENU}) ? MOD_ALT : 0) |
+           (anyDown({VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) ? MOD_CONTROL : 0) |
+           (anyDown({VK_SHIFT, VK_LSHIFT, VK_RSHIFT}) ? MOD_SHIFT : 0) | (anyDown({VK_LWIN, VK_RWIN}) ? MOD_WIN : 0);
+}
+
+void post(UINT key, bool down, DWORD time)
+{
+    WPARAM what = key | (down ? 0x100 : 0);
+    LPARAM when = static_cast<LPARAM>(static_cast<unsigned long long>(watch.presses[key]) << 32 | time);
+    PostMessageW(watch.companion, kKeyEventMessage, what, when);
+}
+
+// True: the event is kept from the applications.
+bool onKeyEvent(UINT key, bool nowDown, DWORD time)
+{
+    bool wasDown = watch.down[key];
+    watch.down[key] = nowDown;
+    if (nowDown) {
+        watch.lifted[key] = false;
+        if (wasDown)
+            return watch.taken[key];
+        if (watch.sending && isModifier(key)) {
+            watch.lifted[key] = true;
+            return true;
+        }
+        ++watch.presses[key];
+        watch.taken[key] = watch.takes && watch.takes(key, modifiersDown());
+        if (watch.taken[key])
+            post(key, true, time);
+        return watch.taken[key];
+    }
+    if (wasDown && watch.taken[key]) {
+        watch.taken[key] = false;
+        post(key, false, time);
+    }
+    if (watch.lifted[key]) {
+        watch.lifted[key] = false;
+        return true;
+    }
+    return false;
+}
 
 LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
 {
     if (code == HC_ACTION) {
         const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        if (event->vkCode < 256) {
-            bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-            if (down[event->vkCode] && !nowDown)
-                ++releases[event->vkCode];
-            down[event->vkCode] = nowDown;
-        }
+        bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        if (event->vkCode < 256 && event->dwExtraInfo != kCompanionInputTag &&
+            onKeyEvent(event->vkCode, nowDown, event->time))
+            return 1;
     }
-    return CallNextHookEx(hook, code, message, lParam);
+    return CallNextHookEx(watch.hook, code, message, lParam);
 }
 
 }  // namespace
 
-bool startKeyWatch()
+WatchedKeyEvent watchedKeyEvent(WPARAM wParam, LPARAM lParam)
 {
-    hook = SetWindowsHookExW(WH_KEYBOARD_LL, watchKeys, GetModuleHandleW(nullptr), 0);
-    return hook != nullptr;
+    unsigned long long when = static_cast<unsigned long long>(lParam);
+    return WatchedKeyEvent{static_cast<UINT>(wParam & 0xFF), (wParam & 0x100) != 0, static_cast<unsigned>(when >> 32),
+                           static_cast<DWORD>(when & 0xFFFFFFFFu)};
+}
+
+bool startKeyWatch(HWND companion, TakesPress takes)
+{
+    watch.companion = companion;
+    watch.takes = takes;
+    watch.hook = SetWindowsHookExW(WH_KEYBOARD_LL, watchKeys, GetModuleHandleW(nullptr), 0);
+    return watch.hook != nullptr;
 }
 
 void stopKeyWatch()
 {
-    if (hook)
-        UnhookWindowsHookEx(hook);
-    hook = nullptr;
+    if (watch.hook)
+        UnhookWindowsHookEx(watch.hook);
+    watch.hook = nullptr;
 }
 
 bool keyIsDown(UINT code)
 {
-    return code < 256 && down[code];
+    return code < 256 && watch.down[code];
 }
 
-unsigned keyReleases(UINT code)
+void noteLiftedModifier(UINT code)
 {
-    return code < 256 ? releases[code] : 0;
+    if (code < 256)
+        watch.lifted[code] = true;
+}
+
+void sendingOwnKey(bool sending)
+{
+    watch.sending = sending;
+}
+
+bool isLiftedModifier(UINT code)
+{
+    return code < 256 && watch.lifted[code];
 }

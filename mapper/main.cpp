@@ -1,5 +1,5 @@
 // The companion mapper's entry: one instance, anchored to the device's root, running until
-// its window is closed.
+// its window is closed or it is told to quit.
 #include <windows.h>
 
 #include <cwchar>
@@ -31,6 +31,29 @@ int switchPause(bool paused)
     return 2;
 }
 
+// quillWarp.exe /quit: the running companion lets go of every key it sent down and ends.
+// 0 when it took the message (and has ended), 2 when none runs.
+int quitRunning()
+{
+    HWND running = FindWindowW(L"quillWARPCls", L"quillWend");
+    DWORD processId = 0;
+    if (running)
+        GetWindowThreadProcessId(running, &processId);
+    HANDLE process = processId ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr;
+    DWORD_PTR answer = 0;
+    bool taken = running && SendMessageTimeoutW(running, RegisterWindowMessageW(kQuitMessageName), 0, 0,
+                                                SMTO_ABORTIFHUNG, 5000, &answer) && answer;
+    if (process) {
+        if (taken)
+            WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+    if (taken)
+        return 0;
+    journalLine("quit: no companion running");
+    return 2;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
@@ -38,6 +61,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     anchorToDeviceRoot();
     if (commandLine && (_wcsicmp(commandLine, L"/pause") == 0 || _wcsicmp(commandLine, L"/resume") == 0))
         return switchPause(_wcsicmp(commandLine, L"/pause") == 0);
+    if (commandLine && _wcsicmp(commandLine, L"/quit") == 0)
+        return quitRunning();
     if (FindWindowW(L"quillWARPCls", L"quillWend"))
         return 0;
     resolveFolders();

@@ -45,7 +45,8 @@ TEST_F(CompanionTest, PressDoubleClickAndHoldAtBothEndsOfTheHoldDelay)
     const struct {
         DWORD delay;
         DWORD holdMs;
-    } cases[] = {{0, 300}, {1700, 2000}};
+    } cases[] = {{0, 300}, {1700, 2000}, {static_cast<DWORD>(-300), 300}, {9700, 2000}};
+    // Stored outside the slider's range (a delay of 0 s or of 10 s): its nearer end.
     for (const auto& c : cases) {
         device::reset();
         device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"delay", c.delay);
@@ -321,6 +322,31 @@ TEST_F(CompanionTest, TheLogSwitchTurnsTheDiagnosticLinesOnAndOff)
     notifyCompanion(MSG_LOG_TOGGLED);
     ASSERT_TRUE(reloadCompanion());
     EXPECT_EQ(lines, device::readFile(log)) << "nothing written once it is off again";
+}
+
+// The third press comes while the double-click's own key events are still being taken in:
+// it begins a gesture of its own, however close behind it follows.
+TEST_F(CompanionTest, APressRightAfterADoubleClickIsAGestureOfItsOwn)
+{
+    writeProfile(L"default", profile(0, {{0, "S1"}, {1, "S2"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    const int kRounds = 10;
+    for (int round = 1; round <= kRounds; ++round) {
+        device::pressDeviceKey(kButton1);
+        device::pressDeviceKey(kButton1);
+        device::pressDeviceKey(kButton1);
+        std::vector<std::string> lines = waitForGestures(2 * round);
+        ASSERT_EQ(2u * round, lines.size()) << "round " << round << "\n" << ::testing::PrintToString(lines);
+        EXPECT_EQ(0u, lines[2 * round - 2].find("button=1 gesture=double-click")) << round << ": " << lines[2 * round - 2];
+        EXPECT_EQ(0u, lines[2 * round - 1].find("button=1 gesture=press")) << round << ": " << lines[2 * round - 1];
+    }
+    std::vector<UINT> expected;
+    for (int round = 0; round < kRounds; ++round) {
+        expected.push_back(VK_DOWN);
+        expected.push_back(VK_UP);
+    }
+    EXPECT_EQ(expected, keysAt(target, expected.size()));
 }
 
 TEST_F(CompanionTest, AButtonHeldWhileAReloadArrivesGivesOneHold)

@@ -51,7 +51,7 @@ void gestureFigures()
         return;
     }
     device::KeyTarget target;
-    std::vector<double> plain, press, hold;
+    std::vector<double> plain, press, pressWinLater, hold;
     for (int i = 0; i < kGestures; ++i) {
         // The same key straight to the window: VK_UP is not held by the companion.
         std::size_t before = target.keyDowns().size();
@@ -60,7 +60,9 @@ void gestureFigures()
         plain.push_back(untilKeyArrives(target, before, start));
         device::sendDeviceKey(VK_UP, false);
 
-        // Button 1's press: from its key-up to the scroll key arriving.
+        // Button 1's press: from its key-up to the scroll key arriving, with the Win key's own
+        // key-up sent at once as the device sends it (this thread, the window's, then sends it
+        // while the key is on its way), and sent only once the key has arrived.
         before = target.keyDowns().size();
         device::sendDeviceKey(VK_LWIN, true);
         device::sendDeviceKey(0xC1, true);
@@ -68,6 +70,13 @@ void gestureFigures()
         device::sendDeviceKey(0xC1, false);
         device::sendDeviceKey(VK_LWIN, false);
         press.push_back(untilKeyArrives(target, before, start));
+        before = target.keyDowns().size();
+        device::sendDeviceKey(VK_LWIN, true);
+        device::sendDeviceKey(0xC1, true);
+        start = nowMs();
+        device::sendDeviceKey(0xC1, false);
+        pressWinLater.push_back(untilKeyArrives(target, before, start));
+        device::sendDeviceKey(VK_LWIN, false);
 
         // Button 2's hold: from the hold delay (0.3 s) run out to the page key arriving.
         before = target.keyDowns().size();
@@ -79,8 +88,9 @@ void gestureFigures()
         device::sendDeviceKey(VK_LWIN, false);
         device::waitUntil([] { return false; }, 50);
     }
-    std::printf("key to the front window, %d times, median ms: straight %.2f, press %.2f, hold %.2f\n", kGestures,
-                median(plain), median(press), median(hold));
+    std::printf("key to the front window, %d times, median ms: straight %.2f, press %.2f (Win let go of after the "
+                "key: %.2f), hold %.2f\n",
+                kGestures, median(plain), median(press), median(pressWinLater), median(hold));
     device::reset();
 }
 

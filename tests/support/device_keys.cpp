@@ -114,11 +114,15 @@ std::vector<UINT> KeyTarget::keyDowns()
 
 LRESULT CALLBACK KeyTarget::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_KEYDOWN || message == WM_KEYUP) {
+    // Alt's keys come as the system's key messages; taken here, they open no menu either.
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+        if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP)
+            message = message == WM_SYSKEYDOWN ? WM_KEYDOWN : WM_KEYUP;
         auto* target = reinterpret_cast<KeyTarget*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (target)
             target->seen_.push_back(KeySeen{message, static_cast<UINT>(wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
-                                            (GetKeyState(VK_SHIFT) & 0x8000) != 0});
+                                            (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0,
+                                            (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0});
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -34,10 +34,12 @@ bool keyIsFree(UINT modifiers, UINT key);
 
 // One key message the target received.
 struct KeySeen {
-    UINT message;  // WM_KEYDOWN or WM_KEYUP
+    UINT message;  // WM_KEYDOWN or WM_KEYUP (the system key messages with Alt count as these)
     UINT key;
     bool controlDown;  // the thread's key state at that moment
     bool shiftDown;
+    bool altDown;
+    bool winDown;
 };
 
 // A plain application window of class "quillKeyTarget", titled "Key Target", in front with
