@@ -203,15 +203,18 @@ std::string closeApplication(HWND front, bool okFirst)
         return "not done: no application in front";
     wchar_t className[16] = L"";
     GetClassNameW(front, className, 16);
+    // The title is read first: once told, the window may be gone before it could be asked.
     if (okFirst && std::wcscmp(className, L"#32770") == 0) {
+        std::string result = "OK to " + windowTitle(front);
         PostMessageW(front, WM_COMMAND, IDOK, 0);
-        return "OK to " + windowTitle(front);
+        return result;
     }
     HWND root = GetAncestor(front, GA_ROOTOWNER);
     if (!root)
         root = front;
+    std::string result = "closed " + windowTitle(root);
     PostMessageW(root, WM_CLOSE, 0, 0);
-    return "closed " + windowTitle(root);
+    return result;
 }
 
 std::string todayToFront()
