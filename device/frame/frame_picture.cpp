@@ -3,14 +3,13 @@
 
 #include <cmath>
 
+#include "tools/drawing/cairo_shapes.h"
+
 const char* const kFrameKeyNames[kFrameKeyCount] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-struct Rgb {
-    double r, g, b;
-};
 constexpr Rgb kBodyLight = {0.27, 0.30, 0.36};
 constexpr Rgb kBodyDark = {0.16, 0.18, 0.22};
 constexpr Rgb kBezel = {0.07, 0.08, 0.10};
@@ -34,22 +33,6 @@ struct RoundKey {
 // lower, 2 and 3 beside the pad and higher.
 constexpr RoundKey kRoundKeys[4] = {{46, 530}, {96, 478}, {244, 478}, {294, 530}};
 
-void setColour(cairo_t* cr, const Rgb& c)
-{
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
-
-void roundedRect(cairo_t* cr, double left, double top, double right, double bottom, double radius)
-{
-    cairo_new_path(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, right - radius, top + radius, radius, -kPi / 2, 0);
-    cairo_arc(cr, right - radius, bottom - radius, radius, 0, kPi / 2);
-    cairo_arc(cr, left + radius, bottom - radius, radius, kPi / 2, kPi);
-    cairo_arc(cr, left + radius, top + radius, radius, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
 void text(cairo_t* cr, const std::string& words, double x, double y, double size, bool bold, bool centred)
 {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
@@ -67,15 +50,15 @@ void body(cairo_t* cr)
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, kBodyTop, 0, kBodyBottom);
     cairo_pattern_add_color_stop_rgb(shade, 0, kBodyLight.r, kBodyLight.g, kBodyLight.b);
     cairo_pattern_add_color_stop_rgb(shade, 1, kBodyDark.r, kBodyDark.g, kBodyDark.b);
-    roundedRect(cr, kBodyLeft, kBodyTop, kBodyRight, kBodyBottom, kBodyRadius);
+    roundedRectangle(cr, kBodyLeft, kBodyTop, kBodyRight - kBodyLeft, kBodyBottom - kBodyTop, kBodyRadius);
     cairo_set_source(cr, shade);
     cairo_fill(cr);
     cairo_pattern_destroy(shade);
     // The speaker slot and the screen's bezel.
-    roundedRect(cr, 140, 28, 200, 35, 3.5);
+    roundedRectangle(cr, 140, 28, 60, 7, 3.5);
     setColour(cr, kBezel);
     cairo_fill(cr);
-    roundedRect(cr, kScreenX - 8, kScreenY - 8, kScreenX + kScreenWidth + 8, kScreenY + kScreenHeight + 8, 6);
+    roundedRectangle(cr, kScreenX - 8, kScreenY - 8, kScreenWidth + 16, kScreenHeight + 16, 6);
     cairo_fill(cr);
     setColour(cr, {0.55, 0.58, 0.64});
     text(cr, "quillWend", 170, 52, 10, true, true);
@@ -83,7 +66,7 @@ void body(cairo_t* cr)
 
 void strip(cairo_t* cr, const std::string& line)
 {
-    roundedRect(cr, kScreenX - 8, kStripTop, kScreenX + kScreenWidth + 8, kStripBottom, 4);
+    roundedRectangle(cr, kScreenX - 8, kStripTop, kScreenWidth + 16, kStripBottom - kStripTop, 4);
     setColour(cr, kStrip);
     cairo_fill(cr);
     setColour(cr, kStripInk);
@@ -108,13 +91,8 @@ void strip(cairo_t* cr, const std::string& line)
 void roundKey(cairo_t* cr, int button, bool lit)
 {
     const RoundKey& key = kRoundKeys[button];
-    cairo_new_path(cr);
-    cairo_arc(cr, key.x, key.y, kKeyRadius, 0, 2 * kPi);
-    setColour(cr, lit ? kKeyLit : kKey);
-    cairo_fill_preserve(cr);
-    setColour(cr, kKeyEdge);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    circle(cr, key.x, key.y, kKeyRadius);
+    fillAndStroke(cr, lit ? kKeyLit : kKey, kKeyEdge, 1.5);
     setColour(cr, kWhite);
     text(cr, std::to_string(button + 1), key.x, key.y + 5, 14, true, true);
 }
@@ -122,12 +100,8 @@ void roundKey(cairo_t* cr, int button, bool lit)
 void sideKey(cairo_t* cr, bool lit)
 {
     cairo_new_path(cr);
-    roundedRect(cr, kSideLeft, kSideTop, kSideRight, kSideBottom, 3);
-    setColour(cr, lit ? kKeyLit : kKey);
-    cairo_fill_preserve(cr);
-    setColour(cr, kKeyEdge);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    roundedRectangle(cr, kSideLeft, kSideTop, kSideRight - kSideLeft, kSideBottom - kSideTop, 3);
+    fillAndStroke(cr, lit ? kKeyLit : kKey, kKeyEdge, 1);
     setColour(cr, {0.55, 0.58, 0.64});
     text(cr, "5", kSideRight + 8, (kSideTop + kSideBottom) / 2 + 4, 10, true, true);
 }
@@ -147,23 +121,13 @@ void arrow(cairo_t* cr, double angle, bool lit)
 
 void pad(cairo_t* cr, const bool pressed[kFrameKeyCount])
 {
-    cairo_new_path(cr);
-    cairo_arc(cr, kPadX, kPadY, kPadRadius, 0, 2 * kPi);
-    setColour(cr, kKey);
-    cairo_fill_preserve(cr);
-    setColour(cr, kKeyEdge);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    circle(cr, kPadX, kPadY, kPadRadius);
+    fillAndStroke(cr, kKey, kKeyEdge, 1.5);
     const double angles[4] = {-kPi / 2, kPi / 2, kPi, 0};  // up, down, left, right
     for (int i = 0; i < 4; ++i)
         arrow(cr, angles[i], pressed[5 + i]);
-    cairo_new_path(cr);
-    cairo_arc(cr, kPadX, kPadY, kCentreRadius, 0, 2 * kPi);
-    setColour(cr, pressed[9] ? kKeyLit : Rgb{0.40, 0.44, 0.52});
-    cairo_fill_preserve(cr);
-    setColour(cr, kKeyEdge);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    circle(cr, kPadX, kPadY, kCentreRadius);
+    fillAndStroke(cr, pressed[9] ? kKeyLit : Rgb{0.40, 0.44, 0.52}, kKeyEdge, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "profiles/slot_bytes.h"
+#include "tools/drawing/cairo_shapes.h"
 #include "tools/quillprof/profile_folder.h"
 #include "tools/quillprof/profile_model.h"
 
@@ -25,11 +26,7 @@ const char* const kUsage = "usage: quillprof picture DIR [APP] -o FILE.png|FILE.
 
 constexpr int kWidth = 900;
 constexpr int kHeight = 700;
-constexpr double kPi = 3.14159265358979;
 
-struct Rgb {
-    double r, g, b;
-};
 constexpr Rgb kInk = {0.10, 0.11, 0.13};          // own slots, headings
 constexpr Rgb kFallbackInk = {0.13, 0.42, 0.78};  // slots from the default profile
 constexpr Rgb kEmptyInk = {0.66, 0.68, 0.71};
@@ -156,11 +153,6 @@ bool gatherPicture(const std::vector<std::string>& positional, Picture* picture,
     return true;
 }
 
-void setColour(cairo_t* cr, Rgb colour)
-{
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-}
-
 void setFont(cairo_t* cr, double size, bool bold)
 {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
@@ -208,34 +200,6 @@ void drawCentredText(cairo_t* cr, Point centre, const std::string& text, Rgb col
     cairo_text_extents(cr, text.c_str(), &extents);
     drawText(cr, centre.x - extents.x_bearing - extents.width / 2, centre.y - extents.y_bearing - extents.height / 2,
              text, colour);
-}
-
-void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius)
-{
-    const double quarter = kPi / 2;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + width - radius, y + radius, radius, -quarter, 0);
-    cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, quarter);
-    cairo_arc(cr, x + radius, y + height - radius, radius, quarter, 2 * quarter);
-    cairo_arc(cr, x + radius, y + radius, radius, 2 * quarter, 3 * quarter);
-    cairo_close_path(cr);
-}
-
-// A circle as a path of its own: the text drawn before leaves a current point that cairo_arc
-// would otherwise join with a line.
-void circle(cairo_t* cr, Point centre, double radius)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * kPi);
-}
-
-void fillAndStroke(cairo_t* cr, Rgb fill, Rgb edge, double lineWidth)
-{
-    setColour(cr, fill);
-    cairo_fill_preserve(cr);
-    setColour(cr, edge);
-    cairo_set_line_width(cr, lineWidth);
-    cairo_stroke(cr);
 }
 
 // A triangle pointing away from the pad's centre, dx and dy the unit direction.
@@ -312,18 +276,18 @@ void drawDevice(cairo_t* cr, const Picture& picture)
                            {kKeyRightX, kLowerKeyY}};
     setFont(cr, 12, true);
     for (int key = 0; key < 4; ++key) {
-        circle(cr, keys[key], kKeyRadius);
+        circle(cr, keys[key].x, keys[key].y, kKeyRadius);
         fillAndStroke(cr, kKey, kKeyEdge, 1.5);
         drawCentredText(cr, keys[key], std::to_string(key + 1), kWhite);
     }
 
-    circle(cr, {kPadX, kPadY}, kPadRadius);
+    circle(cr, kPadX, kPadY, kPadRadius);
     fillAndStroke(cr, kKey, kKeyEdge, 2);
     drawArrow(cr, 0, -1);
     drawArrow(cr, 0, 1);
     drawArrow(cr, -1, 0);
     drawArrow(cr, 1, 0);
-    circle(cr, {kPadX, kPadY}, kCentreRadius);
+    circle(cr, kPadX, kPadY, kCentreRadius);
     fillAndStroke(cr, {0.42, 0.47, 0.55}, kKeyEdge, 1.5);
 }
 
@@ -370,7 +334,7 @@ void drawLeader(cairo_t* cr, const Callout& callout)
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     const Point& end = callout.path[callout.points - 1];
-    circle(cr, end, 3);
+    circle(cr, end.x, end.y, 3);
     setColour(cr, {0.85, 0.33, 0.20});
     cairo_fill(cr);
 }
