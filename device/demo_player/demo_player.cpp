@@ -17,6 +17,7 @@
 #include <cwchar>
 #include <string>
 
+#include "device/sheet_remote.h"
 #include "platform/device_root.h"
 #include "res/resource.h"
 
@@ -24,39 +25,19 @@ namespace {
 
 constexpr DWORD kWaitMs = 30000;
 
-struct Search {
-    HWND owner;
-    HWND sheet;
-};
-
-BOOL CALLBACK findSheet(HWND window, LPARAM search)
-{
-    Search* wanted = reinterpret_cast<Search*>(search);
-    wchar_t className[16];
-    if (GetWindow(window, GW_OWNER) == wanted->owner && IsWindowVisible(window) &&
-        GetClassNameW(window, className, 16) && !std::wcscmp(className, L"#32770") &&
-        FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)) {
-        wanted->sheet = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // quillWend's sheet once it shows its Buttons page, painted.
 HWND waitForSheet()
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(100)) {
-        Search search = {FindWindowW(L"quillWENDCls", L"quillWend"), nullptr};
-        if (search.owner)
-            EnumWindows(findSheet, reinterpret_cast<LPARAM>(&search));
-        if (!search.sheet)
+        HWND sheet = findQuillWendSheet();
+        if (!sheet)
             continue;
-        HWND page = reinterpret_cast<HWND>(SendMessageW(search.sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         if (page && GetDlgItem(page, IDC_COMBO_APP)) {
-            RedrawWindow(search.sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             DWORD_PTR ignored = 0;
-            SendMessageTimeoutW(search.sheet, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
-            return search.sheet;
+            SendMessageTimeoutW(sheet, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+            return sheet;
         }
     }
     return nullptr;
@@ -65,19 +46,6 @@ HWND waitForSheet()
 HWND buttonsPage(HWND sheet)
 {
     return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
-bool choose(HWND page, int listId, const wchar_t* entry, UINT notification)
-{
-    HWND list = GetDlgItem(page, listId);
-    LRESULT index = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
-    if (index == CB_ERR)
-        return false;
-    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    if (notification != CBN_SELCHANGE)
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, notification), reinterpret_cast<LPARAM>(list));
-    return true;
 }
 
 void tap(HWND page, int id)
@@ -90,10 +58,10 @@ void tap(HWND page, int id)
 int assign(HWND sheet)
 {
     HWND page = buttonsPage(sheet);
-    if (!choose(page, IDC_COMBO_APP, L"*<Default>", CBN_SELENDOK) && !choose(page, IDC_COMBO_APP, L"<Default>", CBN_SELENDOK))
+    if (!chooseListEntry(page, IDC_COMBO_APP, L"*<Default>", true) && !chooseListEntry(page, IDC_COMBO_APP, L"<Default>", true))
         return 1;
     tap(page, IDC_IMAGE_BUTTON1);
-    if (!choose(page, IDC_COMBO_PRESS, L"Notes", CBN_SELCHANGE))
+    if (!chooseListEntry(page, IDC_COMBO_PRESS, L"Notes", false))
         return 1;
     tap(page, IDC_IMAGE_SAVE_PRESS);
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);

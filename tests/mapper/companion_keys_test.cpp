@@ -54,22 +54,6 @@ std::vector<std::string> keyEvents(device::KeyTarget& target)
     return events;
 }
 
-// Sends the marker and waits until the window has it.
-bool allKeysIn(device::KeyTarget& target)
-{
-    std::size_t before = target.seen().size();
-    device::pressDeviceKey(kMarker, false);
-    return device::waitUntil(
-        [&] {
-            const std::vector<device::KeySeen>& seen = target.seen();
-            for (std::size_t i = before; i < seen.size(); ++i)
-                if (seen[i].key == kMarker && seen[i].message == WM_KEYUP)
-                    return true;
-            return false;
-        },
-        5000);
-}
-
 std::size_t count(device::KeyTarget& target, UINT message, UINT key)
 {
     std::size_t n = 0;
@@ -119,7 +103,7 @@ TEST_F(CompanionKeysTest, AnActionsKeysComeWithOnlyTheModifiersItNames)
         lineCount += c.lines;
         ASSERT_EQ(lineCount, waitForGestures(lineCount).size()) << c.name;
         ASSERT_TRUE(device::waitUntil([&] { return keyEvents(target).size() >= c.events.size(); }, 5000)) << c.name;
-        ASSERT_TRUE(allKeysIn(target)) << c.name;
+        ASSERT_TRUE(target.waitForKeysBefore(kMarker)) << c.name;
         EXPECT_EQ(c.events, keyEvents(target)) << c.name << ": " << waitForGestures(lineCount).back();
         for (const device::KeySeen& key : target.seen()) {
             if (key.key == VK_LWIN || (key.key >= kButton1 && key.key <= 0xC5) || key.key == kMarker)
@@ -181,7 +165,7 @@ TEST_F(CompanionKeysTest, WhateverCutsAMacroShortLetsGoOfItsKeysFirst)
         std::vector<std::string> expected = {"down 10", "down 41", "up 41", "up 10"};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         device::waitUntil([&] { return keyEvents(target).size() >= expected.size(); }, 5000);
-        ASSERT_TRUE(allKeysIn(target)) << c.name;
+        ASSERT_TRUE(target.waitForKeysBefore(kMarker)) << c.name;
         EXPECT_EQ(expected, keyEvents(target)) << c.name << ": let go of, the last one down first";
         EXPECT_FALSE(isDown(VK_SHIFT) || isDown('A')) << c.name;
         if (c.ends) {
@@ -237,7 +221,7 @@ TEST_F(CompanionKeysTest, AMacroThatLeavesKeysDownEndsWithThemUp)
               "events)",
               waitForGestures(1).back());
     device::waitUntil([&] { return keyEvents(target).size() >= expected.size(); }, 10000);
-    ASSERT_TRUE(allKeysIn(target));
+    ASSERT_TRUE(target.waitForKeysBefore(kMarker));
     EXPECT_EQ(expected, keyEvents(target)) << "every key up at the end, the last one down first";
     for (UINT key : keys)
         EXPECT_FALSE(isDown(key)) << "key " << key;

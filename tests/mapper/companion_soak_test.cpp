@@ -214,18 +214,7 @@ public:
     // its action does not name.
     void checkKeys(device::KeyTarget& target, const char* phase)
     {
-        std::size_t before = target.seen().size();
-        device::pressDeviceKey(kMarker, false);
-        ASSERT_TRUE(device::waitUntil(
-            [&] {
-                const std::vector<device::KeySeen>& seen = target.seen();
-                for (std::size_t i = before; i < seen.size(); ++i)
-                    if (seen[i].key == kMarker && seen[i].message == WM_KEYUP)
-                        return true;
-                return false;
-            },
-            5000))
-            << phase;
+        ASSERT_TRUE(target.waitForKeysBefore(kMarker)) << phase;
         std::vector<UINT> checked = {VK_LWIN, VK_RWIN, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU};
         for (const auto& key : kAllowedModifiers)
             checked.push_back(key.first);

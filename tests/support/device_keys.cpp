@@ -112,6 +112,21 @@ std::vector<UINT> KeyTarget::keyDowns()
     return keys;
 }
 
+bool KeyTarget::waitForKeysBefore(WORD marker)
+{
+    std::size_t before = seen().size();
+    pressDeviceKey(marker, false);
+    return waitUntil(
+        [&] {
+            const std::vector<KeySeen>& keys = seen();
+            for (std::size_t i = before; i < keys.size(); ++i)
+                if (keys[i].key == marker && keys[i].message == WM_KEYUP)
+                    return true;
+            return false;
+        },
+        5000);
+}
+
 LRESULT CALLBACK KeyTarget::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Alt's keys come as the system's key messages; taken here, they open no menu either.

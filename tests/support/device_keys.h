@@ -60,6 +60,9 @@ public:
     // left out.
     std::vector<UINT> keyDowns();
     void clear() { seen_.clear(); }
+    // Sends the marker key through the input queue and waits until the window has its
+    // key-up: every key sent to the queue before it has arrived by then.
+    bool waitForKeysBefore(WORD marker);
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

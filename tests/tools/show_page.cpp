@@ -12,28 +12,12 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "device/sheet_remote.h"
 #include "platform/device_root.h"
 
 namespace {
 
 constexpr DWORD kWaitMs = 30000;
-
-struct Search {
-    HWND owner;
-    HWND sheet;
-};
-
-BOOL CALLBACK findSheet(HWND window, LPARAM search)
-{
-    Search* wanted = reinterpret_cast<Search*>(search);
-    wchar_t className[16];
-    if (GetWindow(window, GW_OWNER) == wanted->owner && GetClassNameW(window, className, 16) &&
-        wcscmp(className, L"#32770") == 0 && FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)) {
-        wanted->sheet = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // Waits for the desktop (made by the program's start) and for the sheet on it.
 HWND waitForSheet(const wchar_t* desktopName)
@@ -49,39 +33,21 @@ HWND waitForSheet(const wchar_t* desktopName)
                 continue;
             }
         }
-        Search search = {FindWindowW(L"quillWENDCls", L"quillWend"), nullptr};
-        if (search.owner)
-            EnumWindows(findSheet, reinterpret_cast<LPARAM>(&search));
-        if (search.sheet)
-            return search.sheet;
+        if (HWND sheet = findQuillWendSheet())
+            return sheet;
         Sleep(100);
     }
     return nullptr;
-}
-
-// A choice in one of the page's lists, with the notifications a tap causes. Only messages
-// without pointers, or with a string the platform carries across, reach the other process.
-bool choose(HWND page, int listId, const wchar_t* entry, bool confirmed)
-{
-    HWND list = GetDlgItem(page, listId);
-    LRESULT index = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
-    if (index == CB_ERR)
-        return false;
-    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    if (confirmed)
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
-    return true;
 }
 
 // The Buttons page as a user edits it: an application chosen, a button tapped, a change pending.
 bool showAnEdit(HWND page)
 {
     const int kAppList = 1006, kDoubleList = 1012, kButton2 = 1032;
-    if (!choose(page, kAppList, L"*Notes", true))
+    if (!chooseListEntry(page, kAppList, L"*Notes", true))
         return false;
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(kButton2, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, kButton2)));
-    return choose(page, kDoubleList, L"File Explorer", false);
+    return chooseListEntry(page, kDoubleList, L"File Explorer", false);
 }
 
 // The macro picker, opened as the user does: "{Macro}" chosen for the press, its marker tapped.
