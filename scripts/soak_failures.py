@@ -17,6 +17,7 @@ def main(path):
     first_failure = {}
     failed_cases = []
     failed_entries = []
+    script_failures = []  # a test script's own "FAIL ..." lines
     for index, line in enumerate(lines):
         run = RUN.search(line)
         if run:
@@ -28,6 +29,8 @@ def main(path):
         failed = FAILED_CASE.search(line)
         if failed and failed.group(1) not in failed_cases:
             failed_cases.append(failed.group(1))
+        if line.startswith("FAIL "):
+            script_failures.append(line.strip())
         entry = CTEST_FAILED.search(line)
         if entry:
             failed_entries.append((entry.group(1), line.strip()))
@@ -37,6 +40,8 @@ def main(path):
     # target, a time-out): its name and how it ended.
     for name, line in failed_entries:
         print(f"ctest entry {name}: {line}")
+    for line in script_failures[:3]:
+        print(line[:400])
 
 if __name__ == "__main__":
     main(sys.argv[1])

@@ -25,15 +25,22 @@ failures=0
 check_case() {
   local name=$1 limit=$2 signal=$3 expected=$4 logged=$5
   rm -rf "$prefix"
-  "$run" "$build" "$prefix" "$probe" prepare >/dev/null 2>&1
-  QUILL_REUSE_PREFIX=1 QUILL_FSIZE_LIMIT=$limit QUILL_FSIZE_SIGNAL=$signal \
-    "$run" "$build" "$prefix" "$probe" save >/dev/null 2>&1
+  local prepared saved status
+  prepared=$("$run" "$build" "$prefix" "$probe" prepare 2>&1)
+  status=$?
+  if [ "$status" -ne 0 ] || [ "$(od -An -tx1 "$profile" 2>/dev/null | tr -d ' \n')" != "$old_hex" ]; then
+    echo "FAIL $name: the old profile was not laid out (exit status $status): $prepared"
+    failures=$((failures + 1))
+    return
+  fi
+  saved=$(QUILL_REUSE_PREFIX=1 QUILL_FSIZE_LIMIT=$limit QUILL_FSIZE_SIGNAL=$signal \
+    "$run" "$build" "$prefix" "$probe" save 2>&1)
   local got
   got=$(od -An -tx1 "$profile" 2>/dev/null | tr -d ' \n')
   local want=$old_hex
   [ "$expected" = new ] && want=$new_hex
   if [ "$got" != "$want" ]; then
-    echo "FAIL $name: Notes.cfg is $(stat -c %s "$profile" 2>/dev/null || echo missing) bytes, expected the $expected profile"
+    echo "FAIL $name: Notes.cfg is $(stat -c %s "$profile" 2>/dev/null || echo missing) bytes, expected the $expected profile; the save said: $saved"
     failures=$((failures + 1))
   elif [ "$logged" = yes ] && ! grep -q '^.*- \*\* cannot save profile' "$log" 2>/dev/null; then
     echo "FAIL $name: no \"** cannot save profile\" line in the log"

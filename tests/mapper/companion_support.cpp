@@ -2,6 +2,8 @@
 // line, are written once it has read the settings and profiles.
 #include "tests/mapper/companion_support.h"
 
+#include <cstdio>
+
 #include "app/companion.h"
 #include "tests/support/device.h"
 
@@ -24,9 +26,16 @@ std::string executablePath()
 
 bool runCompanion(const std::wstring& arguments)
 {
-    if (!device::start(kCompanionPath, arguments))
+    if (!device::start(kCompanionPath, arguments)) {
+        std::fprintf(stderr, "quillWarp.exe could not be started: error %lu\n", GetLastError());
         return false;
-    return device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000);
+    }
+    if (device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000))
+        return true;
+    std::fprintf(stderr, "quillWarp.exe did not journal its start; its journal:\n");
+    for (const std::string& line : device::journal(L"quillWarp"))
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    return false;
 }
 
 bool reloadCompanion()
