@@ -188,6 +188,12 @@ FileDialogAnswerer::~FileDialogAnswerer()
     CloseHandle(thread_);
 }
 
+bool FileDialogAnswerer::answered() const
+{
+    WaitForSingleObject(thread_, 15000);
+    return answered_ != 0;
+}
+
 DWORD WINAPI FileDialogAnswerer::run(void* self)
 {
     FileDialogAnswerer* answerer = static_cast<FileDialogAnswerer*>(self);

@@ -48,7 +48,9 @@ class FileDialogAnswerer {
 public:
     explicit FileDialogAnswerer(const std::wstring& path);
     ~FileDialogAnswerer();
-    bool answered() const { return answered_ != 0; }
+    // Whether the dialog was answered; waits for the answering thread, which the dialog's end
+    // may have let the test overtake.
+    bool answered() const;
     std::wstring title;
     int filterCount = -1;
     int filterSelected = -1;

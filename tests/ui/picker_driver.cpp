@@ -83,6 +83,12 @@ PickerScript::~PickerScript()
     CloseHandle(thread_);
 }
 
+bool PickerScript::ran() const
+{
+    WaitForSingleObject(thread_, 30000);
+    return ran_ != 0;
+}
+
 DWORD WINAPI PickerScript::run(void* self)
 {
     PickerScript* script = static_cast<PickerScript*>(self);

@@ -17,7 +17,9 @@ class PickerScript {
 public:
     explicit PickerScript(std::function<void(HWND picker)> script);
     ~PickerScript();
-    bool ran() const { return ran_ != 0; }
+    // Whether the script ran to its end; waits for its thread, whose last step may have closed
+    // the picker before the thread could note the end.
+    bool ran() const;
 
 private:
     static DWORD WINAPI run(void* self);
