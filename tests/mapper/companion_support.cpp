@@ -26,10 +26,8 @@ std::string executablePath()
 
 bool runCompanion(const std::wstring& arguments)
 {
-    if (!device::start(kCompanionPath, arguments)) {
-        std::fprintf(stderr, "quillWarp.exe could not be started: error %lu\n", GetLastError());
+    if (!device::start(kCompanionPath, arguments))
         return false;
-    }
     if (device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000))
         return true;
     std::fprintf(stderr, "quillWarp.exe did not journal its start; its journal:\n");

@@ -148,8 +148,10 @@ HANDLE start(const std::wstring& path, const std::wstring& arguments, const std:
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, currentDirectory.c_str(),
-                        &startup, &process))
+                        &startup, &process)) {
+        std::fprintf(stderr, "%ls could not be started: error %lu\n", path.c_str(), GetLastError());
         return nullptr;
+    }
     CloseHandle(process.hThread);
     startedProcesses.push_back(process);
     return process.hProcess;
