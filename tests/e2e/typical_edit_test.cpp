@@ -9,42 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "device/sheet_remote.h"
 #include "tests/support/device.h"
 
 namespace {
 
 const wchar_t kProgram[] = L"C:\\Program Files\\quillWEND\\quillWend.exe";
 const wchar_t kNotesProfile[] = L"C:\\My Documents\\quillWend\\Notes.cfg";
-
-BOOL CALLBACK findSheet(HWND window, LPARAM found)
-{
-    HWND owner = FindWindowW(L"quillWENDCls", L"quillWend");
-    if (owner && GetWindow(window, GW_OWNER) == owner && FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND programSheet()
-{
-    HWND sheet = nullptr;
-    EnumWindows(findSheet, reinterpret_cast<LPARAM>(&sheet));
-    return sheet;
-}
-
-// A choice in a list of the other process's page, with the notifications a tap causes.
-bool choose(HWND page, int listId, const wchar_t* entry, int notification)
-{
-    HWND list = GetDlgItem(page, listId);
-    LRESULT index = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry));
-    if (index == CB_ERR)
-        return false;
-    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, notification), reinterpret_cast<LPARAM>(list));
-    return true;
-}
 
 void tapPicture(HWND page, int id)
 {
@@ -61,19 +32,19 @@ TEST_F(TypicalEditTest, NotesHoldOfButtonTwoBecomesTheBacklight)
 {
     HANDLE process = device::start(kProgram);
     ASSERT_NE(nullptr, process);
-    ASSERT_TRUE(device::waitUntil([] { return programSheet() != nullptr; }, 15000));
+    ASSERT_TRUE(device::waitUntil([] { return findQuillWendSheet() != nullptr; }, 15000));
     ASSERT_TRUE(device::waitUntil([] { return device::journalEvents(L"quillWarp").size() >= 2; }, 10000));
-    HWND page = reinterpret_cast<HWND>(SendMessageW(programSheet(), PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND page = reinterpret_cast<HWND>(SendMessageW(findQuillWendSheet(), PSM_GETCURRENTPAGEHWND, 0, 0));
     ASSERT_NE(nullptr, page);
 
-    ASSERT_TRUE(choose(page, 1006, L"Notes", CBN_SELENDOK));
+    ASSERT_TRUE(chooseListEntry(page, 1006, L"Notes", true));
     tapPicture(page, 1032);  // hardware button 2
-    ASSERT_TRUE(choose(page, 1013, L"<Backlight>", CBN_SELCHANGE));
+    ASSERT_TRUE(chooseListEntry(page, 1013, L"<Backlight>", false));
     tapPicture(page, 1010);  // the hold row's save marker: Notes is captured now
     std::vector<std::string> demo = device::journalEvents(L"demoApp");
     EXPECT_EQ((std::vector<std::string>{"start", "shown", "close"}), demo) << "launched once, closed again";
 
-    PostMessageW(programSheet(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    PostMessageW(findQuillWendSheet(), PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_EQ(0u, device::waitForExit(process, 10000));
     std::string record = "\xA7\xA7NotesCls\xA7" "C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes";
     std::string expected = "0" + std::string(5, '\0') + "A7" + std::string(26, '\0') + '\0' + record;
