@@ -170,14 +170,15 @@ public:
             expect_.push_back(expected(first, "press"));
             expect_.push_back(expected(second, "press"));
         } else if (pick < 96) {
-            // The same past the first one's hold delay: its macro replays while the second comes.
+            // The same past the first one's hold delay: held until its hold is journalled, so
+            // that its macro replays while the second comes.
             device::sendDeviceKey(VK_LWIN, true);
             device::sendDeviceKey(kKeys[1], true);
-            device::waitUntil([] { return false; }, 400);
+            expect_.push_back(expected(1, "hold"));
+            waitForGestures(expect_.size(), 5000);
             device::pressDeviceKey(kKeys[2], false);
             device::sendDeviceKey(kKeys[1], false);
             device::sendDeviceKey(VK_LWIN, false);
-            expect_.push_back(expected(1, "hold"));
             expect_.push_back(expected(2, "press"));
         } else {
             press(pick % 2 ? 1 : 9);
