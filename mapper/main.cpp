@@ -32,7 +32,8 @@ int switchPause(bool paused)
 }
 
 // quillWarp.exe /quit: the running companion lets go of every key it sent down and ends.
-// 0 when it took the message (and has ended), 2 when none runs.
+// 0 when it took the message and has ended, 1 when it took it but still runs after 5 s, 2
+// when none runs.
 int quitRunning()
 {
     HWND running = FindWindowW(L"quillWARPCls", L"quillWend");
@@ -43,10 +44,15 @@ int quitRunning()
     DWORD_PTR answer = 0;
     bool taken = running && SendMessageTimeoutW(running, RegisterWindowMessageW(kQuitMessageName), 0, 0,
                                                 SMTO_ABORTIFHUNG, 5000, &answer) && answer;
+    bool ended = true;
     if (process) {
         if (taken)
-            WaitForSingleObject(process, 5000);
+            ended = WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
         CloseHandle(process);
+    }
+    if (taken && !ended) {
+        journalLine("quit: the companion took it but has not ended");
+        return 1;
     }
     if (taken)
         return 0;
