@@ -5,7 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILL_BUILD:-$root/build}
 
-packages=(cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick x11-apps googletest python3
+# wine64-preloader: without it the kernel may place a process's heap over the pages Wine maps
+# at fixed addresses (its shared user data), and that process ends at its start, silently.
+packages=(cmake make g++-mingw-w64-x86-64 wine wine64 wine64-preloader xvfb xauth imagemagick x11-apps googletest python3
           clang libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev libcairo2-dev libx11-dev xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
