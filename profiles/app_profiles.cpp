@@ -108,6 +108,9 @@ int ensureAppProfile(const wchar_t* appName, int capture, const wchar_t* current
     CapturedIdentity captured;
     if (!captureIdentity(appName, &captured))
         return 0;
+    char record[kRecordLimit + 1];
+    buildIdentityRecord(captured.windowClass, captured.modulePath, captured.windowTitle, record);
+    appendRecord(record);
     AppProfileEntry& entry = appProfileList.entries[appProfileList.count++];
     entry.name = copyWide(profileName);
     entry.modulePath = copyWide(captured.modulePath);

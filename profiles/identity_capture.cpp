@@ -8,7 +8,6 @@
 
 #include <cwchar>
 
-#include "profiles/profile_store.h"
 #include "profiles/text_convert.h"
 
 namespace {
@@ -138,10 +137,6 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
         captured->windowClass[0] = L'\0';
     if (GetWindowTextW(front, captured->windowTitle, kPathCapacity) <= 0)
         captured->windowTitle[0] = L'\0';
-    char record[kRecordLimit + 1];
-    buildIdentityRecord(captured->windowClass, captured->modulePath, captured->windowTitle, record);
-    appendRecord(record);
-
     if (launched == Launch::Started)
         SendMessageW(front, WM_CLOSE, 0, 0);
     bringBack(noted);

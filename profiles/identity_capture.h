@@ -1,5 +1,5 @@
 // Capturing an application's identity: its Start-menu shortcut is launched, the window that
-// comes to the front is read and closed again, and the identity record goes into the
+// comes to the front is read and closed again, and its identity record is built for the
 // application profile. Also the launch by Start-menu name that macro recording uses.
 #pragma once
 #include <windows.h>
@@ -16,9 +16,9 @@ struct CapturedIdentity {
 };
 
 // Launches the application (or brings the Today screen forward), reads the window that came
-// to the front, appends its record to the application buffer, closes what was launched and
-// brings the window that was in front back with the focus. False, with nothing appended and
-// nothing closed, when no window of another program came to the front.
+// to the front into captured, closes what was launched and brings the window that was in front
+// back with the focus. False, with nothing closed, when no window of another program came to
+// the front.
 bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured);
 
 // Starts the Start-menu shortcut "appName.lnk"; without one, a name holding "Today Screen"
