@@ -16,7 +16,7 @@
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
 #include "res/resource.h"
-#include "ui/buttons_page.h"
+#include "ui/buttons_page_state.h"
 #include "ui/picker.h"
 
 namespace {
@@ -300,4 +300,36 @@ wchar_t* pickDocument(HWND owner, int initialFilter)
         return nullptr;
     }
     return path;
+}
+
+void resolvePendingGestures(HWND page)
+{
+    if (!buttonsPageState.pendingGestures)
+        return;
+    const wchar_t* question = getText(38, nullptr, L"You haven't saved changes. Do you want to save these now?");
+    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) == IDYES) {
+        // Hold first, then double-click, then press: each stores its gesture if pending.
+        for (int id : {IDC_IMAGE_SAVE_HOLD, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_PRESS})
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    } else {
+        for (int gesture = 0; gesture < kGestureCount; ++gesture)
+            showMarker(page, gesture, false);
+    }
+    buttonsPageState.pendingGestures = 0;
+}
+
+void setGestureRows(HWND page, bool enabled, bool hidden)
+{
+    static const int kRows[kGestureCount][3] = {
+        {IDC_LABEL_PRESS, IDC_COMBO_PRESS, IDC_IMAGE_SAVE_PRESS},
+        {IDC_LABEL_DOUBLE, IDC_COMBO_DOUBLE, IDC_IMAGE_SAVE_DOUBLE},
+        {IDC_LABEL_HOLD, IDC_COMBO_HOLD, IDC_IMAGE_SAVE_HOLD},
+    };
+    for (int gesture = 0; gesture < kGestureCount; ++gesture) {
+        for (int id : kRows[gesture]) {
+            if (gesture > 0)
+                ShowWindow(GetDlgItem(page, id), hidden ? SW_HIDE : SW_SHOW);
+            EnableWindow(GetDlgItem(page, id), enabled ? TRUE : FALSE);
+        }
+    }
 }

@@ -3,6 +3,14 @@
 #pragma once
 #include <windows.h>
 
+// Asks whether the pending gestures are to be stored (they are, or their markers go back to
+// "nothing to store"); afterwards none is pending. Does nothing while none is.
+void resolvePendingGestures(HWND page);
+
+// Enables or disables the three gesture rows; hidden hides the double-click and hold rows
+// (a pad direction has a press only), otherwise they are shown.
+void setGestureRows(HWND page, bool enabled, bool hidden);
+
 // A tap on a hardware-button picture (0-4).
 void selectButton(HWND page, int button);
 

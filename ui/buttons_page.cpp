@@ -22,8 +22,6 @@
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
 
-ButtonsPageState buttonsPageState;
-
 namespace {
 
 constexpr int kDeleteTextCapacity = 100;
@@ -372,46 +370,6 @@ void onDestroy(HWND page)
 }
 
 }  // namespace
-
-void collectOwnedPictures(HBITMAP (&owned)[kOwnedPictureCount])
-{
-    for (int i = 0; i < kPagePictureCount; ++i)
-        owned[i] = buttonsPageState.pictures[i];
-    owned[kPagePictureCount] = buttonsPageState.markerClean;
-    owned[kPagePictureCount + 1] = buttonsPageState.markerPending;
-}
-
-void resolvePendingGestures(HWND page)
-{
-    if (!buttonsPageState.pendingGestures)
-        return;
-    const wchar_t* question = getText(38, nullptr, L"You haven't saved changes. Do you want to save these now?");
-    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) == IDYES) {
-        // Hold first, then double-click, then press: each stores its gesture if pending.
-        for (int id : {IDC_IMAGE_SAVE_HOLD, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_PRESS})
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(control(page, id)));
-    } else {
-        for (int gesture = 0; gesture < kGestureCount; ++gesture)
-            showMarker(page, gesture, false);
-    }
-    buttonsPageState.pendingGestures = 0;
-}
-
-void setGestureRows(HWND page, bool enabled, bool hidden)
-{
-    static const int kRows[kGestureCount][3] = {
-        {IDC_LABEL_PRESS, IDC_COMBO_PRESS, IDC_IMAGE_SAVE_PRESS},
-        {IDC_LABEL_DOUBLE, IDC_COMBO_DOUBLE, IDC_IMAGE_SAVE_DOUBLE},
-        {IDC_LABEL_HOLD, IDC_COMBO_HOLD, IDC_IMAGE_SAVE_HOLD},
-    };
-    for (int gesture = 0; gesture < kGestureCount; ++gesture) {
-        for (int id : kRows[gesture]) {
-            if (gesture > 0)
-                ShowWindow(control(page, id), hidden ? SW_HIDE : SW_SHOW);
-            EnableWindow(control(page, id), enabled ? TRUE : FALSE);
-        }
-    }
-}
 
 INT_PTR CALLBACK buttonsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
