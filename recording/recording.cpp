@@ -13,13 +13,14 @@
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"
 #include "profiles/text_convert.h"
-#include "res/resource.h"
-#include "ui/buttons_page.h"
-#include "ui/picker.h"
+#include "ui/buttons_page_state.h"
 
 RecordingState recordingState = Idle;
 
 namespace {
+
+// The picker whose Record button armed the recording; told when the new macro is saved.
+HWND armingPicker = nullptr;
 
 using StartMacroRecording = void (*)(const wchar_t* targetPath);
 using EndMacroRecording = void (*)(const char* macroName);
@@ -93,6 +94,7 @@ void endRecording(const char* macroName)
 
 void armRecording(HWND picker)
 {
+    armingPicker = picker;
     recordingState = Armed;
     notifyCompanion(MSG_RECORD_ARMED);
     const wchar_t* instruction = getText(33, nullptr,
@@ -117,10 +119,8 @@ bool onRecordSignal()
         endRecording(name);
         notifyCompanion(MSG_RECORD_ENDED);
         recordingState = Idle;
-        if (HWND picker = pickerState.window; picker && IsWindow(picker)) {
-            fillMacroList(GetDlgItem(picker, IDC_LIST_NAMES), true);
-            SetForegroundWindow(picker);
-        }
+        if (armingPicker && IsWindow(armingPicker))
+            SendMessageW(armingPicker, kRecordingEnded, 0, 0);
     }
     playRecordingSignal();
     return true;

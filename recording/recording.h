@@ -7,6 +7,10 @@
 enum RecordingState { Idle = 0, Armed = 1, Recording = 2 };
 extern RecordingState recordingState;
 
+// Sent to the picker that armed the recording once the new macro is saved: it shows the
+// macro list afresh and comes to the front.
+constexpr UINT kRecordingEnded = WM_APP + 2;
+
 // The Record button: armed, the companion told, the user instructed, and the shown
 // application started so that the recording can begin inside it.
 void armRecording(HWND picker);

@@ -16,7 +16,7 @@
 #include "profiles/text_convert.h"
 #include "recording/recording.h"
 #include "res/resource.h"
-#include "ui/buttons_page.h"
+#include "ui/buttons_page_state.h"
 
 PickerState pickerState = {Macro, L"", -1, nullptr};
 
@@ -303,6 +303,10 @@ INT_PTR CALLBACK pickerDlgProc(HWND picker, UINT message, WPARAM wParam, LPARAM 
             return TRUE;
         }
         break;
+    case kRecordingEnded:
+        fillMacroList(GetDlgItem(picker, IDC_LIST_NAMES), true);
+        SetForegroundWindow(picker);
+        return TRUE;
     }
     return FALSE;
 }
