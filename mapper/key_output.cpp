@@ -11,6 +11,7 @@
 
 #include "mapper/held_keys.h"
 #include "mapper/key_watch.h"
+#include "mapper/modifier_keys.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct KeyOutputState {
     std::vector<KeyEvent> replay;
     std::size_t next;
     HWND replayWindow;
-    unsigned named;  // the modifiers the action's keys name
+    UINT named;  // the modifiers the action's keys name (MOD_ values)
 };
 KeyOutputState output;
 
@@ -63,18 +64,6 @@ void inputKey(UINT code, bool down)
         resumePlainKey(code);
 }
 
-// The modifier a key is, as a bit (Shift 1, Ctrl 2, Alt 4, Win 8), left and right alike.
-unsigned modifierBit(UINT code)
-{
-    switch (code) {
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return 1;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return 2;
-    case VK_MENU: case VK_LMENU: case VK_RMENU: return 4;
-    case VK_LWIN: case VK_RWIN: return 8;
-    }
-    return 0;
-}
-
 std::size_t findDown(UINT code)
 {
     for (std::size_t i = 0; i < output.down.size(); ++i)
@@ -83,12 +72,12 @@ std::size_t findDown(UINT code)
     return output.down.size();
 }
 
-unsigned modifiersNamed(const KeyEvent* events, int count)
+UINT modifiersNamed(const KeyEvent* events, int count)
 {
-    unsigned named = 0;
+    UINT named = 0;
     for (int i = 0; i < count; ++i)
         if (events[i].down)
-            named |= modifierBit(events[i].key);
+            named |= modifierOf(events[i].key);
     return named;
 }
 
@@ -96,11 +85,8 @@ unsigned modifiersNamed(const KeyEvent* events, int count)
 // come with it.
 void liftModifiersNotNamed()
 {
-    unsigned named = output.named;
-    static const UINT kModifiers[] = {VK_LWIN,   VK_RWIN,     VK_LSHIFT, VK_RSHIFT, VK_SHIFT,  VK_LCONTROL,
-                                      VK_RCONTROL, VK_CONTROL, VK_LMENU,  VK_RMENU,  VK_MENU};
-    for (UINT modifier : kModifiers) {
-        if (keyIsDown(modifier) && !isLiftedModifier(modifier) && !(named & modifierBit(modifier))) {
+    for (UINT modifier : kModifierKeys) {
+        if (keyIsDown(modifier) && !isLiftedModifier(modifier) && !(output.named & modifierOf(modifier))) {
             noteLiftedModifier(modifier);
             inputKey(modifier, false);
         }

@@ -4,7 +4,7 @@
 // key it already saw go up. It never sends a key itself.
 #include "mapper/key_watch.h"
 
-#include <initializer_list>
+#include "mapper/modifier_keys.h"
 
 namespace {
 
@@ -20,29 +20,13 @@ struct KeyWatchState {
 };
 KeyWatchState watch;
 
-bool anyDown(std::initializer_list<UINT> keys)
-{
-    for (UINT key : keys)
-        if (watch.down[key])
-            return true;
-    return false;
-}
-
-bool isModifier(UINT key)
-{
-    switch (key) {
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
-    case VK_MENU: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
-        return true;
-    }
-    return false;
-}
-
 UINT modifiersDown()
 {
-    return (anyDown({VK_MENU, VK_LMENU, VK_RMENU}) ? MOD_ALT : 0) |
-           (anyDown({VK_CONTROL, VK_LCONTROL, VK_RCONTROL}) ? MOD_CONTROL : 0) |
-           (anyDown({VK_SHIFT, VK_LSHIFT, VK_RSHIFT}) ? MOD_SHIFT : 0) | (anyDown({VK_LWIN, VK_RWIN}) ? MOD_WIN : 0);
+    UINT modifiers = 0;
+    for (UINT key : kModifierKeys)
+        if (watch.down[key])
+            modifiers |= modifierOf(key);
+    return modifiers;
 }
 
 void post(UINT key, bool down, DWORD time)
@@ -61,7 +45,7 @@ bool onKeyEvent(UINT key, bool nowDown, DWORD time)
         watch.lifted[key] = false;
         if (wasDown)
             return watch.taken[key];
-        if (watch.sending && isModifier(key)) {
+        if (watch.sending && modifierOf(key) != 0) {
             watch.lifted[key] = true;
             return true;
         }
