@@ -1,3 +1,4 @@
+// Finding quillWend's sheet from another program, and choosing and tapping on its pages.
 #include "device/sheet_remote.h"
 
 #include <commctrl.h>
@@ -45,4 +46,9 @@ bool chooseListEntry(HWND page, int listId, const wchar_t* entry, bool confirmed
     if (confirmed)
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(listId, CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
     return true;
+}
+
+void tapPicture(HWND page, int id)
+{
+    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
 }

@@ -48,11 +48,6 @@ HWND buttonsPage(HWND sheet)
     return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
 }
 
-void tap(HWND page, int id)
-{
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
-}
-
 // Hardware button 1's press on the default profile starts Notes: chosen, its marker tapped,
 // and OK.
 int assign(HWND sheet)
@@ -60,10 +55,10 @@ int assign(HWND sheet)
     HWND page = buttonsPage(sheet);
     if (!chooseListEntry(page, IDC_COMBO_APP, L"*<Default>", true) && !chooseListEntry(page, IDC_COMBO_APP, L"<Default>", true))
         return 1;
-    tap(page, IDC_IMAGE_BUTTON1);
+    tapPicture(page, IDC_IMAGE_BUTTON1);
     if (!chooseListEntry(page, IDC_COMBO_PRESS, L"Notes", false))
         return 1;
-    tap(page, IDC_IMAGE_SAVE_PRESS);
+    tapPicture(page, IDC_IMAGE_SAVE_PRESS);
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     return 0;
 }

@@ -17,11 +17,6 @@ namespace {
 const wchar_t kProgram[] = L"C:\\Program Files\\quillWEND\\quillWend.exe";
 const wchar_t kNotesProfile[] = L"C:\\My Documents\\quillWend\\Notes.cfg";
 
-void tapPicture(HWND page, int id)
-{
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
-}
-
 class TypicalEditTest : public ::testing::Test {
 protected:
     void SetUp() override { device::reset(); }

@@ -46,7 +46,7 @@ bool showAnEdit(HWND page)
     const int kAppList = 1006, kDoubleList = 1012, kButton2 = 1032;
     if (!chooseListEntry(page, kAppList, L"*Notes", true))
         return false;
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(kButton2, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, kButton2)));
+    tapPicture(page, kButton2);
     return chooseListEntry(page, kDoubleList, L"File Explorer", false);
 }
 
