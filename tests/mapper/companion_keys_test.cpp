@@ -125,10 +125,6 @@ TEST_F(CompanionKeysTest, AnActionsKeysComeWithOnlyTheModifiersItNames)
 // The macro holds Shift and A down for eight seconds; each interruption comes meanwhile.
 TEST_F(CompanionKeysTest, WhateverCutsAMacroShortLetsGoOfItsKeysFirst)
 {
-    auto quit = [](const wchar_t* argument) {
-        HANDLE process = device::start(kCompanionPath, argument);
-        return process ? device::waitForExit(process, 10000) : STILL_ACTIVE;
-    };
     const struct {
         const char* name;
         bool ends;  // the companion ends
@@ -141,12 +137,12 @@ TEST_F(CompanionKeysTest, WhateverCutsAMacroShortLetsGoOfItsKeysFirst)
              notifyCompanion(MSG_CONFIG_CLOSED);
              return device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000);
          }},
-        {"/pause", false, {}, [&] { return quit(L"/pause") == 0; }},
+        {"/pause", false, {}, [&] { return runCompanionCommand(L"/pause") == 0; }},
         {"recording armed", false, {}, [] {
              notifyCompanion(MSG_RECORD_ARMED);
              return device::waitUntil([] { return device::journalCount(L"quillWarp", "RECORD_ARMED") == 1; }, 5000);
          }},
-        {"/quit", true, {}, [&] { return quit(L"/quit") == 0; }},
+        {"/quit", true, {}, [&] { return runCompanionCommand(L"/quit") == 0; }},
         {"WM_CLOSE", true, {}, [] { return PostMessageW(findCompanion(), WM_CLOSE, 0, 0) != FALSE; }},
         {"WM_ENDSESSION", true, {}, [] {
              DWORD_PTR answer = 0;
@@ -174,7 +170,7 @@ TEST_F(CompanionKeysTest, WhateverCutsAMacroShortLetsGoOfItsKeysFirst)
         }
     }
     device::reset();
-    EXPECT_EQ(2u, quit(L"/quit")) << "no companion running";
+    EXPECT_EQ(2u, runCompanionCommand(L"/quit")) << "no companion running";
     EXPECT_EQ("quit: no companion running", device::journal(L"quillWarp").back());
 }
 

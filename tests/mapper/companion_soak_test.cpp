@@ -274,12 +274,6 @@ private:
     std::size_t checkedLines_ = 0;
 };
 
-bool runQuillWarp(const wchar_t* argument, DWORD expectedExit)
-{
-    HANDLE process = device::start(kCompanionPath, argument);
-    return process && device::waitForExit(process, 10000) == expectedExit;
-}
-
 class CompanionSoakTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -321,16 +315,16 @@ TEST_F(CompanionSoakTest, TwoThousandGesturesLeaveNothingDown)
                 return false;
             };
             ASSERT_TRUE(device::waitUntil(macroBegun, 5000)) << name;
-            ASSERT_TRUE(runQuillWarp(L"/quit", 0)) << name;
+            ASSERT_EQ(0u, runCompanionCommand(L"/quit")) << name;
             ASSERT_EQ(0u, device::companionProcessId()) << name;
             soak.checkKeys(target, name.c_str());
             device::start(kCompanionPath);
             ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 2; }, 10000)) << name;
             ++soak.gestures_;
         } else if (phase % 3 == 0) {
-            ASSERT_TRUE(runQuillWarp(L"/pause", 0)) << name;
+            ASSERT_EQ(0u, runCompanionCommand(L"/pause")) << name;
             soak.checkKeys(target, name.c_str());
-            ASSERT_TRUE(runQuillWarp(L"/resume", 0)) << name;
+            ASSERT_EQ(0u, runCompanionCommand(L"/resume")) << name;
         } else {
             soak.writeProfiles(phase % 2 == 0);
             ASSERT_TRUE(reloadCompanion()) << name;

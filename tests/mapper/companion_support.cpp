@@ -36,6 +36,12 @@ bool runCompanion(const std::wstring& arguments)
     return false;
 }
 
+DWORD runCompanionCommand(const wchar_t* argument)
+{
+    HANDLE process = device::start(kCompanionPath, argument);
+    return process ? device::waitForExit(process, 10000) : STILL_ACTIVE;
+}
+
 bool reloadCompanion()
 {
     std::size_t before = device::journalCount(L"quillWarp", "CONFIG_RELOAD");

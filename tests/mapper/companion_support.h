@@ -16,6 +16,9 @@ extern const wchar_t kSettingsKey[];
 // Starts quillWarp.exe with the arguments and waits until it has read everything.
 bool runCompanion(const std::wstring& arguments = L"");
 
+// quillWarp.exe with a command (/pause, /resume, /quit) run to its end: its exit code, or
+// STILL_ACTIVE when it could not be started or has not ended within 10 s.
+DWORD runCompanionCommand(const wchar_t* argument);
 // Posts MSG_CONFIG_RELOAD and waits until the companion has read everything again.
 bool reloadCompanion();
 

@@ -366,17 +366,6 @@ TEST_F(CompanionTest, AButtonHeldWhileAReloadArrivesGivesOneHold)
     EXPECT_EQ(0u, lines[0].find("button=1 gesture=hold")) << lines[0];
 }
 
-}  // namespace
-
-namespace {
-
-// quillWarp.exe /pause or /resume run to its end; its exit code.
-DWORD switchPause(const wchar_t* argument)
-{
-    HANDLE process = device::start(kCompanionPath, argument);
-    return process ? device::waitForExit(process, 10000) : STILL_ACTIVE;
-}
-
 TEST_F(CompanionTest, PausedItHoldsNoKeyAndEveryKeyArrivesAsItIs)
 {
     writeProfile(L"default", profile(0, {{0, "S1"}, {15, "S2"}}));
@@ -384,7 +373,7 @@ TEST_F(CompanionTest, PausedItHoldsNoKeyAndEveryKeyArrivesAsItIs)
     device::KeyTarget target;
     EXPECT_FALSE(device::keyIsFree(MOD_WIN, kButton1));
 
-    EXPECT_EQ(0u, switchPause(L"/pause")) << "the running companion answered";
+    EXPECT_EQ(0u, runCompanionCommand(L"/pause")) << "the running companion answered";
     EXPECT_EQ(1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"disabled"));
     EXPECT_TRUE(device::keyIsFree(MOD_WIN, kButton1)) << "let go of at once";
     EXPECT_TRUE(device::keyIsFree(0, VK_UP));
@@ -392,7 +381,7 @@ TEST_F(CompanionTest, PausedItHoldsNoKeyAndEveryKeyArrivesAsItIs)
     device::pressDeviceKey(VK_UP);
     EXPECT_EQ((std::vector<UINT>{kButton1, VK_UP}), keysAt(target, 2)) << "unchanged while paused";
 
-    EXPECT_EQ(0u, switchPause(L"/resume"));
+    EXPECT_EQ(0u, runCompanionCommand(L"/resume"));
     target.clear();
     device::pressDeviceKey(kButton1);
     EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1));
@@ -404,7 +393,7 @@ TEST_F(CompanionTest, PausedItHoldsNoKeyAndEveryKeyArrivesAsItIs)
 
 TEST_F(CompanionTest, PauseWithoutACompanionIsKeptForItsStart)
 {
-    EXPECT_EQ(2u, switchPause(L"/pause"));
+    EXPECT_EQ(2u, runCompanionCommand(L"/pause"));
     EXPECT_EQ(1, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"disabled"));
     EXPECT_EQ("pause: no companion running; it takes the setting up when it starts", device::journal(L"quillWarp").back());
     writeProfile(L"default", profile(0, {{0, "S1"}}));

@@ -51,6 +51,22 @@ void gestureFigures()
         return;
     }
     device::KeyTarget target;
+    // Button 1's press: from its key-up to the scroll key arriving, with the Win key's own
+    // key-up sent at once as the device sends it (this thread, the window's, then sends it
+    // while the key is on its way), or sent only once the key has arrived.
+    auto timePress = [&target](bool winUpAtOnce) {
+        std::size_t before = target.keyDowns().size();
+        device::sendDeviceKey(VK_LWIN, true);
+        device::sendDeviceKey(0xC1, true);
+        double start = nowMs();
+        device::sendDeviceKey(0xC1, false);
+        if (winUpAtOnce)
+            device::sendDeviceKey(VK_LWIN, false);
+        double ms = untilKeyArrives(target, before, start);
+        if (!winUpAtOnce)
+            device::sendDeviceKey(VK_LWIN, false);
+        return ms;
+    };
     std::vector<double> plain, press, pressWinLater, hold;
     for (int i = 0; i < kGestures; ++i) {
         // The same key straight to the window: VK_UP is not held by the companion.
@@ -60,23 +76,8 @@ void gestureFigures()
         plain.push_back(untilKeyArrives(target, before, start));
         device::sendDeviceKey(VK_UP, false);
 
-        // Button 1's press: from its key-up to the scroll key arriving, with the Win key's own
-        // key-up sent at once as the device sends it (this thread, the window's, then sends it
-        // while the key is on its way), and sent only once the key has arrived.
-        before = target.keyDowns().size();
-        device::sendDeviceKey(VK_LWIN, true);
-        device::sendDeviceKey(0xC1, true);
-        start = nowMs();
-        device::sendDeviceKey(0xC1, false);
-        device::sendDeviceKey(VK_LWIN, false);
-        press.push_back(untilKeyArrives(target, before, start));
-        before = target.keyDowns().size();
-        device::sendDeviceKey(VK_LWIN, true);
-        device::sendDeviceKey(0xC1, true);
-        start = nowMs();
-        device::sendDeviceKey(0xC1, false);
-        pressWinLater.push_back(untilKeyArrives(target, before, start));
-        device::sendDeviceKey(VK_LWIN, false);
+        press.push_back(timePress(true));
+        pressWinLater.push_back(timePress(false));
 
         // Button 2's hold: from the hold delay (0.3 s) run out to the page key arriving.
         before = target.keyDowns().size();
