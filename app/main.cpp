@@ -7,16 +7,49 @@
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 
+namespace {
+
+// Held from the entry until the main window exists: a second start at the same moment (a
+// double tap on the icon) waits here for the first instead of missing its window.
+const wchar_t kStartingMutex[] = L"quillWendStarting";
+// The first start's start-up, the profile list read among it, takes well under this.
+constexpr DWORD kStartWaitMs = 30000;
+
+// Brings the running quillWend forward; false when none runs.
+bool showRunningInstance()
+{
+    HWND running = FindWindowW(L"quillWENDCls", L"quillWend");
+    if (!running)
+        return false;
+    SetForegroundWindow(running);
+    return true;
+}
+
+void endStart(HANDLE starting, bool holding)
+{
+    if (holding)
+        ReleaseMutex(starting);
+    if (starting)
+        CloseHandle(starting);
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    if (FindWindowW(L"quillWENDCls", L"quillWend")) {
-        if (HWND running = FindWindowW(L"quillWENDCls", L"quillWend"))
-            SetForegroundWindow(running);
+    HANDLE starting = CreateMutexW(nullptr, FALSE, kStartingMutex);
+    DWORD waited = starting ? WaitForSingleObject(starting, kStartWaitMs) : WAIT_FAILED;
+    // An abandoned mutex is a start that ended without a window: this one takes over. A
+    // start still not done after the wait leaves this one nothing to do either.
+    bool holding = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    if ((starting && !holding) || showRunningInstance()) {
+        endStart(starting, holding);
         return 0;
     }
     anchorToDeviceRoot();
 
     appState.mainWindow = initInstance(instance);
+    endStart(starting, holding);
     if (!appState.mainWindow) {
         writeLog("** quillWend cannot start! **");
         return 0;

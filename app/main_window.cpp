@@ -57,6 +57,9 @@ void shutDown()
         return;
     DestroyWindow(appState.containerDialog);
     appState.containerDialog = nullptr;
+    // Closed from outside (the shell short of memory) while a recording runs or is armed:
+    // the driver and the companion must not go on recording for a program that is gone.
+    abandonRecording();
     saveSettings();
     notifyCompanion(MSG_CONFIG_CLOSED);
     PostQuitMessage(0);

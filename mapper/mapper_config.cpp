@@ -82,14 +82,23 @@ int fitScore(const AppProfile& app, const FrontWindow& front)
 {
     if (!app.windowClass[0] && !app.modulePath[0])
         return -1;
-    if (app.windowClass[0] && !sameField(app.windowClass, front.windowClass))
+    if (app.windowClass[0] && !sameField(app.windowClass, front.recordedClass))
         return -1;
-    if (app.modulePath[0] && !sameField(app.modulePath, front.modulePath))
+    if (app.modulePath[0] && !sameField(app.modulePath, front.recordedPath))
         return -1;
     int score = (app.windowClass[0] ? 2 : 0) + (app.modulePath[0] ? 2 : 0);
-    if (app.windowTitle[0] && std::wcscmp(app.windowTitle, front.windowTitle) == 0)
+    if (app.windowTitle[0] && std::wcscmp(app.windowTitle, front.recordedTitle) == 0)
         ++score;
     return score;
+}
+
+// A window's text as the capture wrote it into the record: a letter outside the code page
+// becomes what the conversion makes of it there too.
+void asRecorded(const wchar_t* text, wchar_t* out)
+{
+    char bytes[kRecordLimit + 1];
+    bytes[toAnsiFitting(text, bytes, kRecordLimit)] = '\0';
+    toWide(bytes, -1, out, kPathCapacity);
 }
 
 const ProfileBuffer* appBuffer(const AppProfile* app)
@@ -135,6 +144,9 @@ FrontWindow readFrontWindow()
     if (GetWindowTextW(named, front.windowTitle, kPathCapacity) <= 0)
         front.windowTitle[0] = L'\0';
     readModulePath(named, front.modulePath);
+    asRecorded(front.windowClass, front.recordedClass);
+    asRecorded(front.modulePath, front.recordedPath);
+    asRecorded(front.windowTitle, front.recordedTitle);
     return front;
 }
 

@@ -41,6 +41,11 @@ struct FrontWindow {
     wchar_t windowClass[kPathCapacity];
     wchar_t modulePath[kPathCapacity];
     wchar_t windowTitle[kPathCapacity];
+    // The same three as a capture records them, through the device's 8-bit code page: what
+    // a profile's record is compared with.
+    wchar_t recordedClass[kPathCapacity];
+    wchar_t recordedPath[kPathCapacity];
+    wchar_t recordedTitle[kPathCapacity];
 };
 FrontWindow readFrontWindow();
 

@@ -46,6 +46,9 @@ Launch launchByName(const wchar_t* appName, HWND* today)
         execute.cbSize = sizeof execute;
         execute.lpFile = found;
         execute.nShow = SW_SHOWNORMAL;
+        // A shortcut whose program is gone fails here, quietly: the shell's own error boxes
+        // would belong to no window and run a message loop inside the capture.
+        execute.fMask = SEE_MASK_FLAG_NO_UI;
         return ShellExecuteExW(&execute) ? Launch::Started : Launch::Nothing;
     }
     if (std::wcsstr(appName, L"Today Screen") || std::wcsstr(appName, L"Heute")) {

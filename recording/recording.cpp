@@ -131,3 +131,13 @@ void forceStopRecording()
     notifyCompanion(MSG_RECORD_ENDED);
     endRecording("");
 }
+
+void abandonRecording()
+{
+    if (recordingState == Recording)
+        forceStopRecording();
+    else if (recordingState == Armed)
+        notifyCompanion(MSG_RECORD_ENDED);  // button 4 is the user's again
+    recordingState = Idle;
+    armingPicker = nullptr;
+}

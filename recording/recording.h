@@ -21,6 +21,10 @@ bool onRecordSignal();
 // The picker closes while recording and the user agreed to stop: ended without a name.
 void forceStopRecording();
 
+// Nothing more is to be recorded (the picker closes, or quillWend ends): a running recording
+// is ended without a name, an armed one disarmed, and the companion told either way.
+void abandonRecording();
+
 // The recording driver's two calls, each through the library chosen afresh.
 void startRecording();
 void endRecording(const char* macroName);

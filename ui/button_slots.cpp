@@ -94,14 +94,6 @@ bool convertsExactly(const wchar_t* text)
     return length > 0 && !usedDefault;
 }
 
-// The App list's entry without its "*": the application whose profile is shown.
-void shownApplication(HWND page, wchar_t* name)
-{
-    wchar_t text[kPathCapacity] = L"";
-    GetWindowTextW(GetDlgItem(page, IDC_COMBO_APP), text, kPathCapacity);
-    std::wcscpy(name, text[0] == L'*' ? text + 1 : text);
-}
-
 // Stores one list's choice into the shown profile. False when nothing was stored: the
 // capture failed, the document choice was cancelled, or the slot string would not fit.
 bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
@@ -110,10 +102,13 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
     WhichBuffer which = showingDefault ? kDefaultBuffer : kAppBuffer;
     if (!showingDefault) {
         // The first store into an application without a profile file captures its identity.
-        wchar_t application[kPathCapacity];
-        shownApplication(page, application);
-        if (!ensureAppProfile(application, 1, buttonsPageState.currentAppName))
+        // The shown application is the one whose profile the buffer holds: at a profile
+        // switch the App list already shows the application chosen next.
+        const wchar_t* application = buttonsPageState.currentAppName;
+        if (!ensureAppProfile(application, 1, application)) {
+            showStoredSlot(page, gesture);
             return false;
+        }
     }
 
     wchar_t chosen[kPathCapacity] = L"";
@@ -140,7 +135,9 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
     }
 
     EncodedChoice encoded;
-    bool fits = encodeChoice(chosen, lang, argument, &encoded) && (!argument || convertsExactly(argument));
+    // A program's slot holds its name; an action's only its argument, if it takes one.
+    const wchar_t* storedText = action >= 0 ? argument : chosen;
+    bool fits = encodeChoice(chosen, lang, argument, &encoded) && (!storedText || convertsExactly(storedText));
     std::free(document);
     // A slot cut short, or a letter lost, would name another document or program.
     if (!fits || !setSlot(slotNumber(button, gesture), which, encoded.slot)) {
@@ -168,10 +165,12 @@ void showMarker(HWND page, int gesture, bool pending)
                   pending ? buttonsPageState.markerPending : buttonsPageState.markerClean);
 }
 
+// A choice still waiting for its marker stays shown: storing it must store what the user chose.
 void showButtonSlots(HWND page, bool showingDefault, int button)
 {
     for (int gesture = 0; gesture < kGestureCount; ++gesture)
-        showSlotInList(gestureList(page, gesture), effectiveSlot(showingDefault, slotNumber(button, gesture)));
+        if (!(buttonsPageState.pendingGestures & (1u << gesture)))
+            showSlotInList(gestureList(page, gesture), effectiveSlot(showingDefault, slotNumber(button, gesture)));
 }
 
 void showSlotInList(HWND list, const char* slot)

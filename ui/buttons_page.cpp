@@ -78,16 +78,21 @@ void refillAppList(HWND page)
     fillStartMenuLists(buttonsPageState.startMenuPath, control(page, IDC_COMBO_APP), nullptr, nullptr, nullptr, true);
 }
 
-// Selects the application's entry: the one of exactly that text, else the first that
-// begins with it; where neither is left, the list keeps its own selection.
+// Selects the application's entry, marked or not: a save may just have given it its "*".
+// Where neither is left (its shortcut removed meanwhile), the list keeps its own selection.
 void selectAppEntry(HWND page, const wchar_t* name)
 {
     HWND list = control(page, IDC_COMBO_APP);
-    LRESULT found = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
-    if (found != CB_ERR)
-        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-    else
-        SendMessageW(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    wchar_t marked[kAppNameCapacity + 1];
+    std::swprintf(marked, kAppNameCapacity + 1, L"*%ls", name);
+    for (const wchar_t* entry : {static_cast<const wchar_t*>(marked), name}) {
+        // Past position 0: the default profile's entry is never an application's.
+        LRESULT found = SendMessageW(list, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(entry));
+        if (found != CB_ERR && found > 0) {
+            SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+            return;
+        }
+    }
 }
 
 BOOL onInitDialog(HWND page)
@@ -151,18 +156,34 @@ void loadShownApplication(HWND page)
 {
     ButtonsPageState& state = buttonsPageState;
     // An application without a profile file starts with the default profile's navigation.
-    bool inherited = state.defaultNavDisabled;
-    if (state.currentAppName[0] == L'*') {
-        std::wmemmove(state.currentAppName, state.currentAppName + 1, std::wcslen(state.currentAppName));
-        inherited = false;
-    }
+    bool inherited = !ensureAppProfile(state.currentAppName, 0, nullptr) && state.defaultNavDisabled;
     int flags = loadProfile(kAppBuffer, profileNameFor(state.currentAppName));
     state.ignoreDefault = (flags & DisableDefault) != 0;
     state.navDisabled = inherited || (flags & DisableNavigation) != 0;
     setChecked(page, IDC_CHECK_NO_DEFAULT, state.ignoreDefault);
 }
 
-// A choice confirmed in the App list: the profile left is saved, the chosen one loaded.
+// The application an App-list position names, without its "*"; false for the default
+// profile's position and for an entry that cannot be read.
+bool applicationAt(HWND appList, LRESULT position, wchar_t* name)
+{
+    if (position == CB_ERR || position < 1)
+        return false;
+    LRESULT length = SendMessageW(appList, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
+    wchar_t entry[kPathCapacity + 1] = L"";
+    if (length == CB_ERR || length > static_cast<LRESULT>(kPathCapacity))
+        return false;
+    SendMessageW(appList, CB_GETLBTEXT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(entry));
+    const wchar_t* bare = entry[0] == L'*' ? entry + 1 : entry;
+    if (!bare[0])
+        return false;
+    wcsncpy(name, bare, kAppNameCapacity - 1);
+    name[kAppNameCapacity - 1] = L'\0';
+    return true;
+}
+
+// A choice confirmed in the App list: the profile left is saved, the chosen one loaded. The
+// list already shows the chosen entry while the profile left is stored and saved.
 void switchProfile(HWND page)
 {
     ButtonsPageState& state = buttonsPageState;
@@ -172,24 +193,13 @@ void switchProfile(HWND page)
         saveShownProfile(page);
 
     HWND appList = control(page, IDC_COMBO_APP);
-    LRESULT position = SendMessageW(appList, CB_GETCURSEL, 0, 0);
-    state.showingDefault = true;
-    if (position != CB_ERR && position >= 1) {
-        LRESULT length = SendMessageW(appList, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
-        wchar_t entry[kPathCapacity + 1] = L"";
-        if (length != CB_ERR && length <= static_cast<LRESULT>(kPathCapacity))
-            SendMessageW(appList, CB_GETLBTEXT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(entry));
-        if (entry[0]) {
-            wcsncpy(state.currentAppName, entry, kAppNameCapacity - 1);
-            state.currentAppName[kAppNameCapacity - 1] = L'\0';
-            state.showingDefault = false;
-        }
-    }
+    state.showingDefault = !applicationAt(appList, SendMessageW(appList, CB_GETCURSEL, 0, 0), state.currentAppName);
     state.pendingGestures = 0;
     if (changed) {
         state.profileChanged = false;
         refillAppList(page);
-        selectAppEntry(page, state.currentAppName);
+        if (!state.showingDefault)
+            selectAppEntry(page, state.currentAppName);
     }
 
     if (state.showingDefault) {

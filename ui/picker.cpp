@@ -207,10 +207,8 @@ void closePicker(HWND picker, int result)
         const wchar_t* question = getText(35, nullptr, L"Recording still active! Are you sure you want to stop?");
         if (MessageBoxW(picker, question, L"quillWend", MB_YESNO) != IDYES)
             return;
-        if (recordingState == Recording)
-            forceStopRecording();
     }
-    recordingState = Idle;
+    abandonRecording();
     HWND list = namesList(picker);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
@@ -223,9 +221,17 @@ void onOk(HWND picker, HWND sender)
 {
     if (sender != GetDlgItem(picker, IDOK) || pickerState.selection < 0)
         return;
-    itemText(namesList(picker), pickerState.selection, pickerState.result, kPickerResultCapacity);
+    wchar_t name[kPathCapacity];
+    itemText(namesList(picker), pickerState.selection, name, kPathCapacity);
     if (pickerState.mode == Macro)
-        makeMacroResult(pickerState.result, kPickerResultCapacity);
+        makeMacroResult(name, kPathCapacity);
+    // A name cut to fit the result would name a macro or shortcut that does not exist: such
+    // a choice is refused as a cancelled one is, and the slot keeps what it holds.
+    if (std::wcslen(name) >= static_cast<std::size_t>(kPickerResultCapacity)) {
+        closePicker(picker, IDCANCEL);
+        return;
+    }
+    std::wcscpy(pickerState.result, name);
     closePicker(picker, IDOK);
 }
 

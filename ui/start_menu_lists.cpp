@@ -39,22 +39,9 @@ bool isDotEntry(const wchar_t* name)
     return !std::wcscmp(name, L".") || !std::wcscmp(name, L"..");
 }
 
-}  // namespace
-
-void fillStartMenuLists(const wchar_t* folder, HWND appList, HWND pressList, HWND doubleList, HWND holdList,
-                        bool topLevel)
+// Every program of a folder and of its sub-folders, into each list given.
+void addFolderEntries(const wchar_t* folder, HWND appList, HWND pressList, HWND doubleList, HWND holdList)
 {
-    if (topLevel) {
-        if (appList) {
-            SendMessageW(appList, CB_RESETCONTENT, 0, 0);
-            addEntry(appList, kDefaultEntry);
-            addAppEntry(appList, kTodayScreen);
-        }
-        resetList(pressList);
-        resetList(doubleList);
-        resetList(holdList);
-    }
-
     wchar_t pattern[kPathCapacity];
     if (!joinPath(pattern, kPathCapacity, {folder, L"\\*"}))
         return;
@@ -67,7 +54,7 @@ void fillStartMenuLists(const wchar_t* folder, HWND appList, HWND pressList, HWN
             wchar_t subFolder[kPathCapacity];
             // A sub-folder whose path does not fit holds nothing that could be started.
             if (!isDotEntry(found.cFileName) && joinPath(subFolder, kPathCapacity, {folder, L"\\", found.cFileName}))
-                fillStartMenuLists(subFolder, appList, pressList, doubleList, holdList, false);
+                addFolderEntries(subFolder, appList, pressList, doubleList, holdList);
             continue;
         }
         if (wchar_t* extension = std::wcsrchr(found.cFileName, L'.'))
@@ -81,4 +68,26 @@ void fillStartMenuLists(const wchar_t* folder, HWND appList, HWND pressList, HWN
             addAppEntry(appList, found.cFileName);
     } while (FindNextFileW(search, &found));
     FindClose(search);
+}
+
+}  // namespace
+
+void fillStartMenuLists(const wchar_t* folder, HWND appList, HWND pressList, HWND doubleList, HWND holdList,
+                        bool topLevel)
+{
+    if (topLevel) {
+        if (appList) {
+            SendMessageW(appList, CB_RESETCONTENT, 0, 0);
+            addAppEntry(appList, kTodayScreen);
+        }
+        resetList(pressList);
+        resetList(doubleList);
+        resetList(holdList);
+    }
+
+    addFolderEntries(folder, appList, pressList, doubleList, holdList);
+    // The default profile heads the list whatever the programs are named ("!Launcher" sorts
+    // before "*"): inserted last, at position 0, where a sorted list does not sort it.
+    if (topLevel && appList)
+        SendMessageW(appList, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(kDefaultEntry));
 }

@@ -149,6 +149,51 @@ TEST_F(PickerTest, ShortcutModeListsTheShortcutListAndCancelKeepsTheSlot)
     EXPECT_EQ(L"{Shortcut} Paste all", gestureText(page, 2));
 }
 
+// A name the slot would hold cut names nothing that exists: OK on it stores nothing, as
+// Cancel does, and the longest names that fit are stored whole.
+TEST_F(PickerTest, NamesThatDoNotFitTheSlotWholeAreRefused)
+{
+    struct Case {
+        const char* what;
+        PickerMode mode;
+        std::wstring name;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"macro of 95 characters", Macro, std::wstring(95, L'm'), true},
+        {"macro of 96 characters", Macro, std::wstring(96, L'm'), false},
+        {"shortcut of 99 characters", Shortcut, std::wstring(99, L's'), true},
+        {"shortcut of 259 characters", Shortcut, std::wstring(259, L's'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet_driver::resetProgram();
+        CreateDirectoryW(kFolder, nullptr);
+        std::string name(c.name.begin(), c.name.end());
+        if (c.mode == Macro)
+            device::writeFile(inFolder(c.name + L".mac"), "m");
+        else
+            device::writeFile(inFolder(L"qwShortcuts.txt"), name + "\xA7^c\r\n");
+        buttons_driver::writeProfile(L"default", make('0', {"A7"}));
+        HWND page = buttons_driver::openButtons();
+        ASSERT_NE(nullptr, page);
+        ASSERT_TRUE(chooseAction(page, 0, c.mode == Macro ? L"{Macro}" : L"{Shortcut}"));
+        PickerScript script([&c](HWND picker) {
+            ASSERT_TRUE(tapItemNamed(picker, c.name));
+            press(picker, IDOK);
+        });
+        tapMarker(page, 0);
+        ASSERT_TRUE(script.ran());
+        std::string stored = c.mode == Macro ? "MC" + name + ".mac" : "MT" + name;
+        EXPECT_EQ(c.fits ? stored : std::string("A7"), std::string(getSlot(0, kDefaultBuffer)));
+        EXPECT_EQ(c.fits ? (c.mode == Macro ? L"{Macro} " : L"{Shortcut} ") + c.name : std::wstring(L"<Backlight>"),
+                  gestureText(page, 0));
+        EXPECT_FALSE(buttons_driver::markerPending(page, 0));
+        sheet_driver::closeEverything();
+        device::reset();
+    }
+}
+
 TEST_F(PickerTest, AThousandMacrosAreListedAndAMissingFolderListsNone)
 {
     for (int i = 0; i < 1000; ++i)
@@ -377,23 +422,56 @@ TEST_F(PickerTest, ARecordingEndedByTheSignalDuringTheStopQuestionEndsOnce)
     EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "SIGNAL", "SIGNAL", "RECORD_ENDED"}), recordingEvents());
 }
 
-TEST_F(PickerTest, ClosingWhileArmedSaysNothingToTheCompanion)
+// Closed while armed, by either button: the companion lets go of button 4 again, or the
+// user's next press of it would start nothing and reach no application.
+TEST_F(PickerTest, ClosingWhileArmedDisarmsTheCompanion)
+{
+    device::writeFile(inFolder(L"Walk.mac"), "m");
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        HWND page = openWithMacroChosen();
+        ASSERT_NE(nullptr, page);
+        PickerScript script([button](HWND picker) {
+            press(picker, IDC_BUTTON_RECORD);
+            answerBox(picker, IDOK);
+            if (button == IDOK)
+                tapItemNamed(picker, L"Walk");
+            press(picker, button);
+        });
+        tapMarker(page, 0);
+        ASSERT_TRUE(script.ran());
+        EXPECT_EQ(Idle, recordingState);
+        EXPECT_TRUE(device::waitUntil([] { return recordingEvents().size() >= 2; }, 5000));
+        EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "RECORD_ENDED"}), recordingEvents());
+        EXPECT_TRUE(device::journal(L"quillDriver").empty()) << "no recording was started";
+        EXPECT_FALSE(onRecordSignal()) << "a signal while idle is not handled";
+        EXPECT_TRUE(fake_device::playedSounds.empty());
+        sheet_driver::closeEverything();
+        device::reset();
+        recordingState = Idle;
+    }
+}
+
+// The shell closes quillWend (WM_CLOSE, short of memory) while a recording runs: the driver
+// ends it and the companion is told, as when the user stops it.
+TEST_F(PickerTest, ClosedFromOutsideWhileRecordingEndsTheRecording)
 {
     HWND page = openWithMacroChosen();
     ASSERT_NE(nullptr, page);
     PickerScript script([](HWND picker) {
-        press(picker, IDC_BUTTON_RECORD);
-        answerBox(picker, IDOK);
-        press(picker, IDCANCEL);
+        ASSERT_TRUE(startRecordingWithSignal(picker));
+        PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
     });
     tapMarker(page, 0);
     ASSERT_TRUE(script.ran());
     EXPECT_EQ(Idle, recordingState);
-    Sleep(200);
-    EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED"}), recordingEvents());
-    EXPECT_TRUE(device::journal(L"quillDriver").empty());
-    EXPECT_FALSE(onRecordSignal()) << "a signal while idle is not handled";
-    EXPECT_TRUE(fake_device::playedSounds.empty());
+    EXPECT_EQ((std::vector<std::string>{"startMacroRecording \\My Documents\\quillWend\\newMacro.mac",
+                                        "endMacroRecording "}),
+              device::journal(L"quillDriver"));
+    EXPECT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
+    EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "SIGNAL", "RECORD_ENDED", "CONFIG_CLOSED"}),
+              recordingEvents())
+        << "the recording ends before quillWend says it has closed";
 }
 
 }  // namespace
