@@ -102,6 +102,36 @@ TEST_F(StartupTest, SecondInstanceBringsTheFirstForwardAndTouchesNothing)
     EXPECT_EQ(0u, device::waitForExit(first, 10000));
 }
 
+// A double tap on the icon: the second start comes while the first is still starting, before
+// its main window exists. One quillWend comes up; the other exits 0 with nothing touched.
+TEST_F(StartupTest, TwoStartsAtTheSameMomentMakeOneInstance)
+{
+    // Many profiles make the first's start-up long enough for the second to arrive inside it.
+    CreateDirectoryW(L"C:\\My Documents\\quillWend", nullptr);
+    for (int i = 0; i < 300; ++i)
+        device::writeFile(L"C:\\My Documents\\quillWend\\App" + std::to_wstring(i) + L".cfg",
+                          "0" + std::string(32, '\0') + "\xA7\xA7" "AppCls\xA7\xA7" "App");
+    HANDLE starts[2] = {device::start(kProgram), device::start(kProgram)};
+    ASSERT_NE(nullptr, starts[0]);
+    ASSERT_NE(nullptr, starts[1]);
+    DWORD ended = WaitForMultipleObjects(2, starts, FALSE, 30000);
+    ASSERT_LT(ended, WAIT_OBJECT_0 + 2) << "one of the two ends";
+    HANDLE second = starts[ended - WAIT_OBJECT_0];
+    HANDLE first = starts[1 - (ended - WAIT_OBJECT_0)];
+    DWORD code = 1;
+    GetExitCodeProcess(second, &code);
+    EXPECT_EQ(0u, code);
+    ASSERT_TRUE(device::waitUntil([] { return mainWindow() != nullptr; }, 15000));
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(first, 0)) << "the first keeps running";
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_RELOAD") >= 1; }, 10000));
+
+    PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, device::waitForExit(first, 10000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") >= 1; }, 5000));
+    EXPECT_EQ((std::vector<std::string>{"start", "CONFIG_RELOAD", "CONFIG_CLOSED"}), companionMessages())
+        << "told once at the start and once at the end";
+}
+
 TEST_F(StartupTest, MediaPlayerButtonMapIsEmptiedAtEveryStart)
 {
     const wchar_t* map = L"Software\\Microsoft\\Windows Media Player\\Button Map";

@@ -124,6 +124,28 @@ TEST_F(CompanionTest, TheFrontWindowChoosesTheProfile)
     }
 }
 
+// A capture records a title the code page lacks letters for as its 8-bit form; the window
+// still shows the wide title, and must be known by it all the same.
+TEST_F(CompanionTest, ATitleOutsideTheCodePageIsMatchedAsItWasCaptured)
+{
+    const wchar_t kTitle[] = L"Σημειώσεις";
+    char lossy[64] = "";
+    WideCharToMultiByte(CP_ACP, 0, kTitle, -1, lossy, sizeof lossy, nullptr, nullptr);
+    // Both fit the window's class; only the title tells them apart, and "Another" sorts first.
+    writeProfile(L"Another", profile(0, {{6, "S1"}}, keyTargetRecord()));
+    std::string record = keyTargetRecord();
+    record.replace(record.rfind('\xA7') + 1, std::string::npos, lossy);
+    writeProfile(L"Target", profile(0, {{6, "S9"}}, record));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    SetWindowTextW(target.window(), kTitle);
+    device::pressDeviceKey(kButton3);
+    EXPECT_EQ(std::vector<UINT>{VK_RETURN}, keysAt(target, 1));
+    std::vector<std::string> lines = waitForGestures(1);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("button=3 gesture=press profile=Target slot=\"S9\"")) << lines[0];
+}
+
 TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
 {
     ASSERT_TRUE(runCompanion());
