@@ -1,8 +1,8 @@
 // Finding, starting and notifying the companion mapper.
 #include "app/companion.h"
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 
 namespace {
 const DWORD kLaunchPauseMs = 1000;

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "app/companion_messages.h"
+#include "base/companion_messages.h"
 
 // The companion's window, looked up afresh each time; null when it is not running.
 HWND findCompanion();

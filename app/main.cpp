@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/companion.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/main_window.h"
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "app/companion.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
 #include "recording/recording.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 
 void appendJournal(const wchar_t* name, const std::string& line)
 {

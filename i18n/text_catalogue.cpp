@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace {
 

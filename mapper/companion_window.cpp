@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/companion_messages.h"
-#include "app/settings.h"
+#include "base/companion_messages.h"
+#include "base/settings.h"
 #include "mapper/actions.h"
 #include "mapper/gestures.h"
 #include "mapper/held_keys.h"

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "app/log.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/settings.h"
 
 bool diagnosticsOn = false;
 

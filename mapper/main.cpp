@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "mapper/companion_window.h"
 #include "mapper/journal.h"
 #include "platform/device_root.h"

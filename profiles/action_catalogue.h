@@ -2,7 +2,7 @@
 // user sees in English, German and Spanish; and the mappings between slot strings and the
 // texts of the Buttons page's gesture lists.
 #pragma once
-#include "app/paths.h"
+#include "base/paths.h"
 
 constexpr int kActionCount = 35;
 // A slot string holds at most this many 8-bit characters.

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 // The record is 8-bit text: 0xA7 0xA7, class, 0xA7, module path, 0xA7, title.
 constexpr int kRecordLimit = 519;

@@ -6,8 +6,8 @@
 
 #include <cwchar>
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "profiles/fault_guard.h"
 #include "profiles/slot_bytes.h"
 #include "profiles/text_convert.h"

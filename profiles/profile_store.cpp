@@ -8,9 +8,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/log.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "profiles/app_profiles.h"
 #include "profiles/text_convert.h"
 

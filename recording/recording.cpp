@@ -5,9 +5,9 @@
 #include <cwchar>
 
 #include "app/companion.h"
-#include "app/log.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "profiles/identity_capture.h"

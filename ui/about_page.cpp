@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "app/companion.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "i18n/text_catalogue.h"
 #include "platform/device_calls.h"
 #include "platform/core_calls.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/app_profiles.h"

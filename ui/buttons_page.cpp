@@ -10,7 +10,7 @@
 #include <cwchar>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/pocket_shell.h"

@@ -7,8 +7,8 @@
 #include <cwchar>
 
 #include "app/main_window.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/pocket_shell.h"
 #include "profiles/macro_names.h"

@@ -9,7 +9,7 @@
 
 #include "app/companion.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "res/resource.h"

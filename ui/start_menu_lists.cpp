@@ -2,7 +2,7 @@
 // program the user can start is a profile to edit and an action to assign.
 #include <cwchar>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "profiles/app_profiles.h"
 #include "ui/buttons_page.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace {
 

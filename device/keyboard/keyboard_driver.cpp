@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "device/journal.h"
 #include "platform/core_calls.h"
 #include "platform/device_root.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/companion.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "tests/support/device.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "tests/support/device.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/companion.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "tests/support/device.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/companion.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "tests/mapper/companion_support.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"

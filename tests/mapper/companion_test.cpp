@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/companion.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "mapper/gestures.h"
 #include "tests/mapper/companion_support.h"
 #include "tests/support/device.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/companion.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "mapper/mapper_config.h"
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"

@@ -8,7 +8,7 @@
 
 #include <shlobj.h>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "profiles/app_profiles.h"
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"

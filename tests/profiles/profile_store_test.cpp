@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "profiles/profile_store.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"

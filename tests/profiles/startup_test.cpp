@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
 #include "tests/profiles/profile_bytes.h"

@@ -5,7 +5,7 @@
 
 #include <cwchar>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "platform/device_root.h"
 #include "profiles/profile_store.h"
 #include "profiles/text_convert.h"

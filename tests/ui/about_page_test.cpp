@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/companion.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
 #include "tests/support/fake_device_calls.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 #include "res/resource.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "recording/recording.h"
 #include "tests/support/device.h"
 #include "tests/support/fake_device_calls.h"

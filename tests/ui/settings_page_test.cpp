@@ -11,7 +11,7 @@
 
 #include "app/companion.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"

@@ -6,9 +6,9 @@
 
 #include <cwchar>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "tests/support/device.h"
 #include "ui/buttons_page.h"
 #include "ui/settings_page.h"

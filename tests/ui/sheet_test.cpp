@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
 #include "tests/ui/buttons_driver.h"

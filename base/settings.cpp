@@ -1,6 +1,6 @@
 // Folders from the installer's and the synchronisation service's registry keys, and the
 // settings store with its fixed read and write order.
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <cstring>
 #include <cwchar>

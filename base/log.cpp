@@ -1,14 +1,14 @@
 // Each line opens the file, appends and closes it again, so every line is on storage
 // before the call returns and nothing stays open between lines.
-#include "app/log.h"
+#include "base/log.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "base/paths.h"
+#include "base/settings.h"
 
 bool logSwitch = false;
 

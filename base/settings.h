@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 constexpr std::size_t kDocumentsCapacity = 200;
 

@@ -1,5 +1,5 @@
 // Path joining with a hard capacity.
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <cwchar>
 
