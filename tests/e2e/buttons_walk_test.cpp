@@ -143,7 +143,9 @@ const std::string kLongShortcut = "Long " + std::string(254, 's');
 std::vector<walk::Program> devicePrograms()
 {
     auto demo = [](const wchar_t* name, const wchar_t* windowClass, const wchar_t* title) {
-        return walk::Program{name, true, walk::identityRecord(windowClass, kDemoApp, title)};
+        std::wstring started = windowClass;
+        return walk::Program{name, true, walk::identityRecord(windowClass, kDemoApp, title),
+                             std::string(started.begin(), started.end())};
     };
     return {
         demo(L"Notes", L"NotesCls", L"Notes"),
@@ -152,11 +154,11 @@ std::vector<walk::Program> devicePrograms()
         demo(L"Slow Start", L"SlowStartCls", L"Slow Start"),
         demo(L"!Launcher", L"LauncherCls", L"!Launcher"),
         demo(kGreekName, L"GreekNotesCls", kGreekName),
-        {L"Today Screen", true, walk::identityRecord(L"DesktopExplorerWindow", kTodayScreen, L"Desktop")},
+        {L"Today Screen", true, walk::identityRecord(L"DesktopExplorerWindow", kTodayScreen, L"Desktop"), ""},
         // Slower than a capture waits; a shortcut whose program is gone; a text file.
-        {L"Late Riser", false, ""},
-        {L"Gone App", false, ""},
-        {L"Read Me", false, ""},
+        {L"Late Riser", false, "", "LateRiserCls"},
+        {L"Gone App", false, "", ""},
+        {L"Read Me", false, "", ""},
     };
 }
 
@@ -453,6 +455,7 @@ public:
     }
 
     std::size_t stepCount() const { return steps_.size(); }
+    std::string lastStep() const { return steps_.empty() ? "at start" : steps_.back(); }
     void end()
     {
         quill_.kill();
@@ -540,8 +543,32 @@ private:
     void check(std::vector<std::string>* problems)
     {
         checkFiles(problems);
+        checkLaunches(problems);
         if (sheetPage_ == 0 && quill_.page)
             checkPage(problems);
+    }
+
+    // A capture launches the application it is for, once, and nothing else is launched.
+    void checkLaunches(std::vector<std::string>* problems)
+    {
+        std::vector<std::string> lines = device::journal(L"demoApp");
+        std::vector<std::string> started;
+        for (std::size_t i = journalSeen_; i < lines.size(); ++i) {
+            std::size_t begin = lines[i].find(" class="), end = lines[i].find(" title=");
+            if (lines[i].compare(0, 6, "start ") == 0 && begin != std::string::npos && end != std::string::npos)
+                started.push_back(lines[i].substr(begin + 7, end - begin - 7));
+        }
+        journalSeen_ = lines.size();
+        std::vector<std::string> expected = model_.takeLaunches();
+        if (started != expected) {
+            auto join = [](const std::vector<std::string>& names) {
+                std::string text;
+                for (const std::string& name : names)
+                    text += (text.empty() ? "" : ", ") + name;
+                return "[" + text + "]";
+            };
+            problems->push_back("captures started " + join(started) + ", expected " + join(expected));
+        }
     }
 
     void checkFiles(std::vector<std::string>* problems)
@@ -626,6 +653,7 @@ private:
     std::vector<std::wstring> plainActions_;
     std::vector<std::string> steps_;
     int sheetPage_ = 0;
+    std::size_t journalSeen_ = 0;
     LRESULT pendingPicture_ = 0;
     LRESULT startPictures_[3] = {};
 };
@@ -647,7 +675,7 @@ TEST_F(ButtonsWalkTest, WhatTheUserStoresIsWhatTheFilesHoldAndThePageShows)
             problems = walk.step();
         if (problems.empty())
             continue;
-        std::string finding = "step " + std::to_string(walk.stepCount()) + ":";
+        std::string finding = "step " + std::to_string(walk.stepCount()) + ", " + walk.lastStep() + ":";
         for (const std::string& one : problems)
             finding += "\n    " + one;
         findings.push_back(finding);

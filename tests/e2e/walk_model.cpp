@@ -152,6 +152,13 @@ void Model::refillMarks()
         marked_[known.name] = hasFile(known.name);
 }
 
+std::vector<std::string> Model::takeLaunches()
+{
+    std::vector<std::string> taken;
+    taken.swap(launches_);
+    return taken;
+}
+
 void Model::loadDefault()
 {
     navChecked_ = (loadInto(default_, files, kDefaultName) & DisableNavigation) != 0;
@@ -188,6 +195,8 @@ bool Model::ensureProfile()
     if (hasFile(currentApp_) || app_.used != kEmptyProfileLength)
         return true;
     const Program* known = program(currentApp_);
+    if (known && !known->startedClass.empty())
+        launches_.push_back(known->startedClass);
     if (!known || !known->capturable)
         return false;
     return appendRecordBytes(app_, known->record.c_str());

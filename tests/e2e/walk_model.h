@@ -23,6 +23,7 @@ struct Program {
     std::wstring name;
     bool capturable;
     std::string record;
+    std::string startedClass;  // the demo application a capture starts, by its window class
 };
 
 // The user's picks where a store asks for an argument: a macro, a shortcut or a document;
@@ -73,6 +74,8 @@ public:
     bool anyPending() const { return pending_[0] || pending_[1] || pending_[2]; }
 
     bool hasFile(const std::wstring& app) const;
+    // The demo applications started by captures since the last call, by window class.
+    std::vector<std::string> takeLaunches();
     // Bytes a profile file of the buffer would hold now, for messages.
     static std::string fileBytes(char digit, const ProfileBuffer& buffer);
 
@@ -103,6 +106,7 @@ private:
     bool pending_[3] = {};
     std::wstring pendingEntry_[3];
     std::wstring shown_[3];
+    std::vector<std::string> launches_;
 };
 
 // The profile name of an application: its name with spaces, "<" and ">" made "_".
