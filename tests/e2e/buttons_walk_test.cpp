@@ -46,7 +46,7 @@ const wchar_t kListDocument[] = L"C:\\My Documents\\list.pwi";
 const wchar_t kGreekDocument[] = L"C:\\My Documents\\\u03a3\u03c7\u03ad\u03b4\u03b9\u03bf.pwi";
 const wchar_t kGreekName[] = L"\u03a3\u03b7\u03bc\u03b5\u03b9\u03ce\u03c3\u03b5\u03b9\u03c2";  // Notes, in Greek
 const wchar_t kGreekMacro[] = L"\u03a0\u03c1\u03c9\u03af";                                    // Morning
-const int kDefaultSteps = 300;
+const int kDefaultSteps = 400;
 const unsigned kDefaultSeed = 22;
 
 std::string narrow(const std::wstring& text)
@@ -130,7 +130,8 @@ private:
     unsigned long long state_;
 };
 
-// What the walk offers, with weights: the Start-menu programs and their odd names.
+// What the walk offers, with weights: the Start-menu programs and their odd names. "Slow Start"
+// is left to the capture tests: on a busy machine it may come up just after a capture gives up.
 struct AppChoice {
     std::wstring name;  // empty: the default profile
     int weight;
@@ -151,7 +152,6 @@ std::vector<walk::Program> devicePrograms()
         demo(L"Notes", L"NotesCls", L"Notes"),
         demo(L"File Explorer", L"FileExplorerCls", L"File Explorer"),
         demo(L"Solitaire", L"SolitaireCls", L"Solitaire"),
-        demo(L"Slow Start", L"SlowStartCls", L"Slow Start"),
         demo(L"!Launcher", L"LauncherCls", L"!Launcher"),
         demo(kGreekName, L"GreekNotesCls", kGreekName),
         {L"Today Screen", true, walk::identityRecord(L"DesktopExplorerWindow", kTodayScreen, L"Desktop"), ""},
@@ -165,7 +165,6 @@ std::vector<walk::Program> devicePrograms()
 const std::vector<AppChoice> kAppChoices = {
     {L"", 24},          {L"Notes", 12},     {L"File Explorer", 8}, {L"Solitaire", 8}, {L"!Launcher", 10},
     {kGreekName, 8},    {L"Today Screen", 5}, {L"Read Me", 3},      {L"Gone App", 3},  {L"Late Riser", 1},
-    {L"Slow Start", 1},
 };
 
 const std::vector<std::wstring> kProgramEntries = {
@@ -287,7 +286,7 @@ public:
     {
         for (int i = 0; i < kActionCount; ++i)
             if (!actionTakesArgument(i))
-                plainActions_.push_back(actionRow(i).names[0]);
+                plainActions_.push_back(actionRow(i).code);
     }
 
     // Starts quillWend; false with the problem when it does not come up.
@@ -295,7 +294,8 @@ public:
     {
         if (!quill_.start(problem))
             return false;
-        model_.start();
+        model_.start(lang_);
+        chosenLang_ = lang_;
         sheetPage_ = 0;
         pendingPicture_ = 0;
         for (int gesture = 0; gesture < 3; ++gesture)
@@ -316,8 +316,19 @@ public:
         auto isMissing = std::make_shared<bool>(false);
 
         if (sheetPage_ != 0) {
-            int kind = random_.weighted({50, 15, 20, 15});
-            if (kind <= 1) {
+            int kind = random_.weighted({50, 15, 20, 15, sheetPage_ == 1 ? 35 : 0});
+            if (kind == 4) {  // the Settings page's language, taken on OK
+                chosenLang_ = random_.below(3);
+                description = "language " + std::to_string(chosenLang_);
+                int lang = chosenLang_;
+                taps = [sheet, lang] {
+                    HWND settings = reinterpret_cast<HWND>(walk::send(sheet, PSM_INDEXTOHWND, 1, 0));
+                    HWND list = GetDlgItem(settings, IDC_COMBO_LANGUAGE);
+                    walk::send(list, CB_SETCURSEL, static_cast<WPARAM>(lang), 0);
+                    walk::send(settings, WM_COMMAND, MAKEWPARAM(IDC_COMBO_LANGUAGE, CBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(list));
+                };
+            } else if (kind <= 1) {
                 int next = kind == 0 ? 0 : (sheetPage_ == 1 ? 2 : 1);
                 description = "page " + std::to_string(next);
                 taps = [sheet, next] { walk::send(sheet, PSM_SETCURSEL, static_cast<WPARAM>(next), 0); };
@@ -400,10 +411,13 @@ public:
         }
         if (ends) {
             description = ok ? "OK" : "Cancel";
-            if (ok)
+            if (ok) {
                 model_.ok();
-            else
+                lang_ = chosenLang_;
+            }
+            else {
                 model_.cancel();
+            }
             taps = [sheet, ok] { walk::send(sheet, PSM_PRESSBUTTON, ok ? PSBTN_OK : PSBTN_CANCEL, 0); };
         }
 
@@ -434,6 +448,8 @@ public:
         quill_.kill();
         walk::endDemoApps();
         model_.files = profileFiles();
+        model_.takeLaunches();
+        journalSeen_ = device::journal(L"demoApp").size();
         steps_.push_back("(quillWend ended and started again from the files as they are)");
         return start(problem);
     }
@@ -487,13 +503,22 @@ private:
         return rows[static_cast<std::size_t>(random_.below(static_cast<int>(rows.size())))];
     }
 
+    // An action's name in the language shown.
+    std::wstring actionName(const char* code) const
+    {
+        return actionRow(findActionByCode(code)).names[languageColumn(lang_)];
+    }
+
     std::wstring actionEntry()
     {
         switch (random_.weighted({8, 36, 24, 12, 10, 10})) {
         case 0:
             return L"";
-        case 1:
-            return plainActions_[static_cast<std::size_t>(random_.below(static_cast<int>(plainActions_.size())))];
+        case 1: {
+            const std::string& code =
+                plainActions_[static_cast<std::size_t>(random_.below(static_cast<int>(plainActions_.size())))];
+            return actionName(code.c_str());
+        }
         case 2: {
             std::vector<std::wstring> offered;
             for (const std::wstring& name : kProgramEntries)
@@ -502,11 +527,11 @@ private:
             return offered[static_cast<std::size_t>(random_.below(static_cast<int>(offered.size())))];
         }
         case 3:
-            return L"{Macro}";
+            return actionName("MC");
         case 4:
-            return L"{Shortcut}";
+            return actionName("MT");
         default:
-            return L"{Document}";
+            return actionName("DC");
         }
     }
 
@@ -650,7 +675,9 @@ private:
     Random random_;
     Model model_;
     RemoteQuill quill_;
-    std::vector<std::wstring> plainActions_;
+    std::vector<std::string> plainActions_;  // codes of the actions without an argument
+    int lang_ = 0;        // the language quillWend shows
+    int chosenLang_ = 0;  // the Settings page's choice, taken on OK
     std::vector<std::string> steps_;
     int sheetPage_ = 0;
     std::size_t journalSeen_ = 0;

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "app/settings.h"
+#include "i18n/text_catalogue.h"
 #include "profiles/action_catalogue.h"
 
 namespace walk {
@@ -38,6 +40,16 @@ bool convertsExactly(const std::wstring& text)
     bool exact = false;
     ansi(text, &exact);
     return exact;
+}
+
+// A question in the language shown, from the program's own catalogue.
+std::wstring question(int lang, unsigned number, const wchar_t* english)
+{
+    std::int32_t shown = settingsStore.lang;
+    settingsStore.lang = lang;
+    std::wstring text = getText(number, nullptr, english);
+    settingsStore.lang = shown;
+    return text;
 }
 
 int loadInto(ProfileBuffer& buffer, const std::map<std::wstring, std::string, LessIgnoringCase>& files,
@@ -134,7 +146,7 @@ std::wstring Model::effectiveText(int gesture) const
         if (own[0] || ignoreDefault_)
             text = own;
     }
-    SlotDisplay display = decodeSlot(text, 0);
+    SlotDisplay display = decodeSlot(text, lang_);
     return display.kind == SlotKind::NothingAssigned ? L"" : display.text;
 }
 
@@ -173,8 +185,9 @@ void Model::loadApp()
     navChecked_ = inherited || (flags & DisableNavigation) != 0;
 }
 
-void Model::start()
+void Model::start(int lang)
 {
+    lang_ = lang;
     showingDefault_ = true;
     currentApp_.clear();
     selected_ = 0;
@@ -220,7 +233,7 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
     if (!showingDefault_ && !ensureProfile())
         return false;
     const std::wstring& entry = pendingEntry_[gesture];
-    int action = findActionByName(entry.c_str(), 0);
+    int action = findActionByName(entry.c_str(), lang_);
     std::string code = action >= 0 ? actionRow(action).code : "";
     std::string slot = code;
     std::wstring shownText = entry;
@@ -234,6 +247,7 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
         if (argument.size() > kPickedNameLimit || !convertsExactly(argument))
             return false;
         slot += ansi(argument);
+        // Right after the pick the list shows the same words in every language.
         shownText = code == "MC" ? L"{Macro} " + pick.substr(0, pick.find(L'.')) : L"{Shortcut} " + pick;
     } else if (code == "DC") {
         std::wstring path = picks_.document();
@@ -261,7 +275,7 @@ void Model::resolvePending(bool yes, std::vector<Answer>* answers)
 {
     if (!anyPending())
         return;
-    answers->push_back({Shown::Question, kSaveQuestion, yes, L""});
+    answers->push_back({Shown::Question, question(lang_, 38, kSaveQuestion), yes, L""});
     if (yes) {
         for (int gesture : {2, 1, 0})
             if (pending_[gesture])
@@ -337,7 +351,7 @@ void Model::deleteProfile(bool yes, std::vector<Answer>* answers)
 {
     if (!showingDefault_ && !marked_[currentApp_])
         return;  // an application without a profile file has nothing to delete
-    answers->push_back({Shown::Question, kDeleteQuestion, yes, L""});
+    answers->push_back({Shown::Question, question(lang_, 34, kDeleteQuestion), yes, L""});
     if (!yes)
         return;
     if (showingDefault_) {

@@ -41,8 +41,9 @@ class Model {
 public:
     Model(std::vector<Program> programs, Picks picks);
 
-    // quillWend started: the Buttons page as it is created.
-    void start();
+    // quillWend started in a language (0 English, 1 German, 2 Spanish): the Buttons page as
+    // it is created.
+    void start(int lang);
     // The sheet ended: OK saves the shown profile, Cancel nothing.
     void ok();
     void cancel() {}
@@ -107,6 +108,7 @@ private:
     std::wstring pendingEntry_[3];
     std::wstring shown_[3];
     std::vector<std::string> launches_;
+    int lang_ = 0;
 };
 
 // The profile name of an application: its name with spaces, "<" and ">" made "_".
