@@ -40,7 +40,8 @@ failed=0
 for run in $(seq "$runs"); do
   log=$logs/run-$run.log
   status=0
-  ctest --test-dir "$QUILL_BUILD" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" >"$log" 2>&1 || status=$?
+  # The Buttons page walk takes another way each run; its seed is the run's number.
+  QUILL_WALK_SEED=${QUILL_WALK_SEED:-$run} ctest --test-dir "$QUILL_BUILD" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" >"$log" 2>&1 || status=$?
   ctest --test-dir "$QUILL_BUILD/native" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" >>"$log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
