@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "profiles/action_catalogue.h"
 
