@@ -155,8 +155,8 @@ std::vector<walk::Program> devicePrograms()
         demo(L"!Launcher", L"LauncherCls", L"!Launcher"),
         demo(kGreekName, L"GreekNotesCls", kGreekName),
         {L"Today Screen", true, walk::identityRecord(L"DesktopExplorerWindow", kTodayScreen, L"Desktop"), ""},
-        // Slower than a capture waits; a shortcut whose program is gone; a text file.
-        {L"Late Riser", false, "", "LateRiserCls"},
+        // Slower than any capture waits; a shortcut whose program is gone; a text file.
+        {L"Sleepy Head", false, "", "SleepyHeadCls"},
         {L"Gone App", false, "", ""},
         {L"Read Me", false, "", ""},
     };
@@ -164,12 +164,12 @@ std::vector<walk::Program> devicePrograms()
 
 const std::vector<AppChoice> kAppChoices = {
     {L"", 24},          {L"Notes", 12},     {L"File Explorer", 8}, {L"Solitaire", 8}, {L"!Launcher", 10},
-    {kGreekName, 8},    {L"Today Screen", 5}, {L"Read Me", 3},      {L"Gone App", 3},  {L"Late Riser", 1},
+    {kGreekName, 8},    {L"Today Screen", 5}, {L"Read Me", 3},      {L"Gone App", 3},  {L"Sleepy Head", 1},
 };
 
 const std::vector<std::wstring> kProgramEntries = {
     L"Notes", L"Solitaire", L"Calculator", L"File Explorer", L"!Launcher", kGreekName, L"Read Me", L"Gone App",
-    L"Late Riser",
+    L"Sleepy Head",
 };
 
 bool makeShortcut(const std::wstring& path, const std::wstring& target, const std::wstring& arguments)
@@ -232,6 +232,9 @@ protected:
             {L"!Launcher", kDemoApp, L"/class LauncherCls /title !Launcher"},
             {kGreekName, kDemoApp, std::wstring(L"/class GreekNotesCls /title ") + kGreekName},
             {L"Gone App", L"C:\\Program Files\\Gone\\goneApp.exe", L""},
+            // Its window comes long after the walk: the device's "Late Riser" would come up
+            // three seconds after a capture gave up, in front of a later capture.
+            {L"Sleepy Head", kDemoApp, L"/class SleepyHeadCls /title \"Sleepy Head\" /delay 3600000"},
         };
         for (const Shortcut& shortcut : shortcuts) {
             if (leftOut(shortcut.name))
