@@ -74,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     resolveFolders();
     CompanionOptions options = {};
     options.dryRun = commandLine && _wcsicmp(commandLine, L"/dryrun") == 0;
+    rememberProfileFiles();  // what the companion reads now is no news to its first announcement
     if (!createCompanionWindow(instance, options))
         return 1;
     journalLine("start pid=" + std::to_string(GetCurrentProcessId()) + (options.dryRun ? " dry run" : "") +
