@@ -15,24 +15,10 @@
 #include "mapper/key_output.h"
 #include "mapper/key_watch.h"
 #include "mapper/mapper_config.h"
-#include "mapper/modifier_keys.h"
 
 namespace {
 
 constexpr UINT_PTR kGestureTimer = 1;
-constexpr UINT_PTR kWinUpTimer = 3;  // kReplayTimer is 2
-// How long a gesture decided at its button's key-up waits for the device's Win key-up,
-// which follows at once; past it the companion lets go of Win itself.
-constexpr UINT kWinUpWaitMs = 50;
-
-// A gesture decided at its button's key-up, waiting for the device's Win key-up.
-struct WaitingGesture {
-    bool waiting;
-    int button;
-    Gesture gesture;
-    FrontWindow front;
-    UINT key;
-};
 
 struct CompanionState {
     HWND window;
@@ -47,7 +33,6 @@ struct CompanionState {
     UINT trackedKey;
     unsigned trackedPress;     // the tracked key's press count at its latest press
     FrontWindow trackedFront;  // the window the tracked gesture happens in front of
-    WaitingGesture waitingGesture;
 };
 CompanionState companion;
 
@@ -84,13 +69,10 @@ void journalPauseChange(bool wasPaused)
         journalLine(companion.config.paused ? "PAUSED" : "RESUMED");
 }
 
-void performWaitingGesture();
-
 // Whatever the companion sent and has not let go of is let go of before an interruption does
-// anything else; a gesture decided before it is performed first.
+// anything else.
 void interruptOutput(const char* why)
 {
-    performWaitingGesture();
     if (diagnosticsOn && keysSentDown() > 0)
         diagnostic(std::string(why) + ": " + std::to_string(keysSentDown()) + " keys sent up");
     endKeyOutput();
@@ -159,33 +141,6 @@ void journalGesture(int button, int gesture, const std::string& profile, const c
                 " profile=" + profile + " slot=\"" + slot + "\" result=" + result);
 }
 
-// Held by the device, not yet let go of by the companion: Win and nothing else.
-bool onlyWinHeld()
-{
-    bool win = false;
-    for (UINT modifier : kModifierKeys) {
-        if (!keyIsDown(modifier) || isLiftedModifier(modifier))
-            continue;
-        if (modifierOf(modifier) != MOD_WIN)
-            return false;
-        win = true;
-    }
-    return win;
-}
-
-// A gesture decided at its button's key-up waits for the device's Win key-up, which follows
-// at once: passed on as it is, it spares sending a key-up of Win before the action's keys.
-bool waitForWinUp(int button, Gesture gesture, const FrontWindow& front, UINT key)
-{
-    if (!companion.watching || companion.options.dryRun || !onlyWinHeld())
-        return false;
-    companion.waitingGesture = WaitingGesture{true, button, gesture, front, key};
-    awaitKeyUp(VK_LWIN);
-    awaitKeyUp(VK_RWIN);
-    SetTimer(companion.window, kWinUpTimer, kWinUpWaitMs, nullptr);
-    return true;
-}
-
 // The gesture is known: the slot in force for the window it happened in front of answers,
 // once what an earlier action left down is up.
 void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT key)
@@ -209,25 +164,11 @@ void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT 
     journalGesture(button, gesture, profile, slot, result);
 }
 
-void performWaitingGesture()
-{
-    if (!companion.waitingGesture.waiting)
-        return;
-    companion.waitingGesture.waiting = false;
-    KillTimer(companion.window, kWinUpTimer);
-    WaitingGesture waiting = companion.waitingGesture;
-    performGesture(waiting.button, waiting.gesture, waiting.front, waiting.key);
-}
-
-// atKeyUp: decided by the button's key-up.
-void onTrackedGesture(const GestureFired& fired, bool atKeyUp = false)
+void onTrackedGesture(const GestureFired& fired)
 {
     if (fired.fired && diagnosticsOn)
         diagnostic("gesture " + std::to_string(fired.gesture) + " at " + std::to_string(GetTickCount()));
-    if (!fired.fired)
-        return;
-    performWaitingGesture();
-    if (!atKeyUp || !waitForWinUp(fired.button, fired.gesture, companion.trackedFront, companion.trackedKey))
+    if (fired.fired)
         performGesture(fired.button, fired.gesture, companion.trackedFront, companion.trackedKey);
 }
 
@@ -268,7 +209,6 @@ void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, c
 
 void onButtonPress(UINT key, unsigned press, DWORD at)
 {
-    performWaitingGesture();
     if (diagnosticsOn) {
         char line[64];
         std::snprintf(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
@@ -324,13 +264,8 @@ void onKeyEvent(const WatchedKeyEvent& event)
         onButtonPress(event.key, event.press, event.time);
         return;
     }
-    if (modifierOf(event.key) == MOD_WIN) {
-        if (companion.waitingGesture.waiting && !onlyWinHeld())
-            performWaitingGesture();
-        return;
-    }
     if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
-        onTrackedGesture(onButtonUp(companion.tracker, event.time), true);
+        onTrackedGesture(onButtonUp(companion.tracker, event.time));
         armGestureWait();
     }
 }
@@ -388,8 +323,6 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER:
         if (wParam == kGestureTimer)
             onGestureWaitOver();
-        else if (wParam == kWinUpTimer)
-            performWaitingGesture();
         else if (wParam == kReplayTimer)
             onReplayTimer(window);
         return 0;
@@ -406,7 +339,6 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_DESTROY:
         interruptOutput("end");
         KillTimer(window, kGestureTimer);
-        KillTimer(window, kWinUpTimer);
         releaseAllKeys(window);
         stopKeyWatch();
         journalLine("end");

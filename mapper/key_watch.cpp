@@ -15,7 +15,6 @@ struct KeyWatchState {
     bool down[256];
     bool taken[256];   // the key's current press is the companion's
     bool lifted[256];
-    bool awaited[256];
     unsigned presses[256];
     bool sending;
 };
@@ -56,9 +55,8 @@ bool onKeyEvent(UINT key, bool nowDown, DWORD time)
             post(key, true, time);
         return watch.taken[key];
     }
-    if ((wasDown && watch.taken[key]) || watch.awaited[key]) {
+    if (wasDown && watch.taken[key]) {
         watch.taken[key] = false;
-        watch.awaited[key] = false;
         post(key, false, time);
     }
     if (watch.lifted[key]) {
@@ -113,12 +111,6 @@ void noteLiftedModifier(UINT code)
 {
     if (code < 256)
         watch.lifted[code] = true;
-}
-
-void awaitKeyUp(UINT code)
-{
-    if (code < 256)
-        watch.awaited[code] = true;
 }
 
 void sendingOwnKey(bool sending)

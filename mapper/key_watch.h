@@ -40,10 +40,6 @@ constexpr ULONG_PTR kCompanionInputTag = 0x7157724B;
 void noteLiftedModifier(UINT code);
 bool isLiftedModifier(UINT code);
 
-// The device's next key-up of the key, once the hook has passed it on to the applications,
-// is posted as an event (down false, the key's press count) like a taken key's.
-void awaitKeyUp(UINT code);
-
 // Set while the companion sends a key of its own. A modifier the device presses meanwhile
 // would come between the action's keys (and with them): it is kept back and counts as let
 // go of at once, its key-up kept back too.
