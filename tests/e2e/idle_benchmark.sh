@@ -62,8 +62,12 @@ device_pids+=($recorder)
 wait_for 100 grep -qv 'no companion' <(tail -n 1 "$journal/deviceFrame.txt" 2>/dev/null)
 sleep 3
 
-switches() {  # every thread's voluntary and involuntary context switches of process $1
-  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+# Every thread's voluntary and involuntary context switches of process $1, "TID COUNT" a line.
+switches() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v t="${task##*/}" '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print t, n + 0 }' "$task/status" 2>/dev/null
+  done
 }
 names=(frame "keyboard driver" companion "key recorder" wineserver)
 pids=("$frame_pid" "$keyboard" "$companion" "$recorder" "$server_pid")
@@ -71,18 +75,20 @@ pids=("$frame_pid" "$keyboard" "$companion" "$recorder" "$server_pid")
 # prefix in their environment.
 for pid in $(pgrep -u "$(id -u)"); do
   case " ${pids[*]} " in *" $pid "*) continue ;; esac
-  if tr '\0' '\n' < /proc/"$pid"/environ 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+  if { tr '\0' '\n' < /proc/"$pid"/environ; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
     names+=("$(tr '\0' ' ' < /proc/"$pid"/cmdline | cut -c1-40)")
     pids+=("$pid")
   fi
 done
-before=()
-for pid in "${pids[@]}"; do before+=("$(switches "$pid")"); done
+samples=$(mktemp -d)
+for i in "${!pids[@]}"; do switches "${pids[$i]}" > "$samples/$i"; done
 sleep "$seconds"
 echo "wake-ups per second while idle, over $seconds s, 1,000 profiles:"
 for i in "${!pids[@]}"; do
-  after=$(switches "${pids[$i]}")
-  awk -v n="${names[$i]}" -v a="$after" -v b="${before[$i]}" -v s="$seconds" \
-    'BEGIN { printf "  %-40s %6.1f\n", n, (a - b) / s }'
+  # Threads that began or ended meanwhile are left out.
+  rate=$(switches "${pids[$i]}" | awk -v s="$seconds" 'NR == FNR { before[$1] = $2; next }
+    ($1 in before) { n += $2 - before[$1] } END { printf "%.1f", n / s }' "$samples/$i" -)
+  printf '  %-40s %6s\n' "${names[$i]}" "$rate"
 done
+rm -rf "$samples"
 ls -l "$journal" | awk 'NR > 1 { printf "  %s %s bytes\n", $9, $5 }'
