@@ -34,14 +34,16 @@ void writeWhole(HANDLE file, const std::string& text)
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+}  // namespace
+
 // One write per line, so that a reader never sees a line without its end. The open handle
 // keeps other writers (a /pause run beside the companion) out while the file is turned
 // into the older one; readers that share deletion do not stand in the way.
-void appendWithinBound(const std::string& line)
+void appendWithinBound(const wchar_t* path, const wchar_t* olderPath, const std::string& line, unsigned bound)
 {
     std::string text = line + "\r\n";
     for (int attempt = 1; attempt <= kJournalAttempts; ++attempt) {
-        HANDLE file = CreateFileW(kJournalFile, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             Sleep(10);
@@ -49,9 +51,9 @@ void appendWithinBound(const std::string& line)
         }
         LARGE_INTEGER size = {};
         bool full = GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-                    size.QuadPart + static_cast<LONGLONG>(text.size()) > kJournalBound;
+                    size.QuadPart + static_cast<LONGLONG>(text.size()) > bound;
         if (full && attempt < kJournalAttempts) {
-            bool turned = MoveFileExW(kJournalFile, kOlderJournalFile, MOVEFILE_REPLACE_EXISTING) != 0;
+            bool turned = MoveFileExW(path, olderPath, MOVEFILE_REPLACE_EXISTING) != 0;
             CloseHandle(file);
             if (!turned)
                 Sleep(10);  // a reader holds one of the two; the line is not lost for it
@@ -62,6 +64,8 @@ void appendWithinBound(const std::string& line)
         return;
     }
 }
+
+namespace {
 
 std::string settingsSnapshot()
 {
@@ -148,7 +152,7 @@ std::string profilesSnapshot()
 void journalLine(const std::string& line)
 {
     CreateDirectoryW(kJournalFolder, nullptr);
-    appendWithinBound(line);
+    appendWithinBound(kJournalFile, kOlderJournalFile, line, kJournalBound);
 }
 
 void rememberProfileFiles()

@@ -12,6 +12,10 @@ constexpr unsigned kJournalBound = 64 * 1024;
 
 void journalLine(const std::string& line);
 
+// Appends one line and CR LF to the journal at path the same way, turning it into olderPath
+// when the line would take it past bound bytes. The device's stand-ins keep their journals so.
+void appendWithinBound(const wchar_t* path, const wchar_t* olderPath, const std::string& line, unsigned bound);
+
 // The profile files as they are now are what the next snapshot compares with.
 void rememberProfileFiles();
 // " lang=0 delay=... button5=..." and " profiles=COUNT changed=NAME.cfg:SIZE;...
