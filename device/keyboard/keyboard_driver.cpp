@@ -189,8 +189,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     HANDLE reader = CreateThread(nullptr, 0, readFrame, nullptr, 0, nullptr);
     appendJournal(L"quillKeyboard", "start");
     while (handleMessages()) {
-        HANDLE waits[2] = {keyboard.companionStarted, keyboard.companionProcess};
-        DWORD count = keyboard.companionProcess ? 2 : 1;
+        HANDLE waits[2];
+        DWORD count = 0;
+        for (HANDLE handle : {keyboard.companionStarted, keyboard.companionProcess})
+            if (handle)
+                waits[count++] = handle;
         DWORD woken = MsgWaitForMultipleObjects(count, waits, FALSE, INFINITE, QS_ALLINPUT);
         if (woken < WAIT_OBJECT_0 + count)
             sayCompanion();

@@ -46,6 +46,49 @@ double untilKeyArrives(device::KeyTarget& target, std::size_t before, double sta
     return nowMs() - start;
 }
 
+// Button 1's press sent from a thread of its own, as the device's keyboard driver sends it
+// from its process while the window's thread waits for keys: start is taken just before the
+// button's key-up.
+// With straight, the key that needs no companion instead.
+struct ThreadPress {
+    DWORD heldMs;
+    bool straight;
+    double start;
+};
+
+DWORD WINAPI sendThreadPress(void* parameter)
+{
+    ThreadPress* press = static_cast<ThreadPress*>(parameter);
+    if (press->straight) {
+        press->start = nowMs();
+        device::sendDeviceKey(VK_UP, true);
+        device::sendDeviceKey(VK_UP, false);
+        return 0;
+    }
+    device::sendDeviceKey(VK_LWIN, true);
+    device::sendDeviceKey(0xC1, true);
+    if (press->heldMs)
+        Sleep(press->heldMs);
+    press->start = nowMs();
+    device::sendDeviceKey(0xC1, false);
+    device::sendDeviceKey(VK_LWIN, false);
+    return 0;
+}
+
+double timeThreadPress(device::KeyTarget& target, DWORD heldMs, bool straight = false)
+{
+    std::size_t before = target.keyDowns().size();
+    ThreadPress press = {heldMs, straight, 0};
+    HANDLE sender = CreateThread(nullptr, 0, sendThreadPress, &press, 0, nullptr);
+    if (!sender)
+        return -1;
+    bool arrived = device::waitUntil([&] { return target.keyDowns().size() > before; }, 1000);
+    double ms = nowMs();
+    WaitForSingleObject(sender, INFINITE);
+    CloseHandle(sender);
+    return arrived ? ms - press.start : -1;
+}
+
 void gestureFigures(const std::string& label)
 {
     writeProfile(L"default", profile(0, {{0, "S1"}, {5, "S5"}}));
@@ -73,7 +116,7 @@ void gestureFigures(const std::string& label)
             device::sendDeviceKey(VK_LWIN, false);
         return ms;
     };
-    std::vector<double> plain, press, pressHeld, pressWinLater, hold;
+    std::vector<double> plain, press, pressHeld, pressWinLater, hold, threadPlain, threadTap, threadHeld;
     for (int i = 0; i < kGestures; ++i) {
         // The same key straight to the window: VK_UP is not held by the companion.
         std::size_t before = target.keyDowns().size();
@@ -85,6 +128,9 @@ void gestureFigures(const std::string& label)
         press.push_back(timePress(true, 0));
         pressHeld.push_back(timePress(true, 50));
         pressWinLater.push_back(timePress(false, 0));
+        threadPlain.push_back(timeThreadPress(target, 0, true));
+        threadTap.push_back(timeThreadPress(target, 0));
+        threadHeld.push_back(timeThreadPress(target, 50));
 
         // Button 2's hold: from the hold delay (0.3 s) run out to the page key arriving.
         before = target.keyDowns().size();
@@ -97,9 +143,9 @@ void gestureFigures(const std::string& label)
         device::waitUntil([] { return false; }, 50);
     }
     std::printf("%s: key to the front window, %d times, median ms: straight %.2f, tap %.2f, 50 ms press %.2f (tap, "
-                "Win let go of after the key: %.2f), hold %.2f\n",
+                "Win let go of after the key: %.2f), hold %.2f; sent from another thread: straight %.2f, tap %.2f, 50 ms press %.2f\n",
                 label.c_str(), kGestures, median(plain), median(press), median(pressHeld), median(pressWinLater),
-                median(hold));
+                median(hold), median(threadPlain), median(threadTap), median(threadHeld));
     std::fflush(stdout);
     device::reset();
 }
