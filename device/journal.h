@@ -1,5 +1,5 @@
 // The stand-ins' journals: one line per message, call or command line received, appended
-// to C:\journal\NAME.txt, where tests read them.
+// to C:\journal\NAME.txt, where tests read them; past 64 kB it turns into NAME.old.txt.
 #pragma once
 #include <string>
 

@@ -1,9 +1,12 @@
-// The journal's lines go through the shared appender; the snapshot reads what quillWend wrote.
+// The journal's lines are appended whole, within the journal's bound; the snapshot reads
+// what quillWend wrote and names only what changed, so a reload line stays short however
+// many profiles there are.
 #include "mapper/journal.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 
 #include "base/log.h"
 #include "base/paths.h"
@@ -15,6 +18,54 @@ namespace {
 
 const wchar_t kJournalFolder[] = L"\\journal";
 const wchar_t kJournalFile[] = L"\\journal\\quillWarp.txt";
+const wchar_t kOlderJournalFile[] = L"\\journal\\quillWarp.old.txt";
+constexpr int kJournalAttempts = 50;  // 10 ms apart: a reader holding the file is waited out
+
+struct ProfileFileState {
+    DWORD size;
+    FILETIME written;
+};
+// The profile files as the last snapshot saw them, by file name.
+std::map<std::wstring, ProfileFileState> seenProfileFiles;
+
+void writeWhole(HANDLE file, const std::string& text)
+{
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
+
+// One write per line, so that a reader never sees a line without its end. The open handle
+// keeps other writers (a /pause run beside the companion) out while the file is turned
+// into the older one; readers that share deletion do not stand in the way.
+void appendWithinBound(const wchar_t* path, const wchar_t* olderPath, const std::string& line, unsigned bound)
+{
+    std::string text = line + "\r\n";
+    for (int attempt = 1; attempt <= kJournalAttempts; ++attempt) {
+        HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            Sleep(10);
+            continue;
+        }
+        LARGE_INTEGER size = {};
+        bool full = GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+                    size.QuadPart + static_cast<LONGLONG>(text.size()) > bound;
+        if (full && attempt < kJournalAttempts) {
+            bool turned = MoveFileExW(path, olderPath, MOVEFILE_REPLACE_EXISTING) != 0;
+            CloseHandle(file);
+            if (!turned)
+                Sleep(10);  // a reader holds one of the two; the line is not lost for it
+            continue;
+        }
+        writeWhole(file, text);
+        CloseHandle(file);
+        return;
+    }
+}
+
+namespace {
 
 std::string settingsSnapshot()
 {
@@ -39,23 +90,61 @@ std::string settingsSnapshot()
     return out;
 }
 
-std::string profilesSnapshot()
+bool sameState(const ProfileFileState& a, const ProfileFileState& b)
 {
-    std::string out = " profiles=";
-    wchar_t pattern[kPathCapacity];
-    if (!joinPath(pattern, kPathCapacity, {DocumentsFolder, L"\\quillWend\\*.cfg"}))
-        return out;
+    return a.size == b.size && CompareFileTime(&a.written, &b.written) == 0;
+}
+
+// Whether the companion's own read of the file would open it now.
+bool canOpen(const wchar_t* folder, const wchar_t* fileName)
+{
+    wchar_t path[kPathCapacity];
+    if (!joinPath(path, kPathCapacity, {folder, L"\\", fileName}))
+        return false;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+// The profile files now; with report, the changed and unreadable fields against the last look.
+std::map<std::wstring, ProfileFileState> lookAtProfileFiles(std::string* changed, std::string* unreadable)
+{
+    std::map<std::wstring, ProfileFileState> now;
+    wchar_t folder[kPathCapacity], pattern[kPathCapacity];
+    if (!joinPath(folder, kPathCapacity, {DocumentsFolder, L"\\quillWend"}) ||
+        !joinPath(pattern, kPathCapacity, {folder, L"\\*.cfg"}))
+        return now;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
-        return out;
+        return now;
     do {
-        char entry[600];
-        std::snprintf(entry, sizeof entry, "%ls:%lu;", found.cFileName, static_cast<unsigned long>(found.nFileSizeLow));
-        out += entry;
+        ProfileFileState state = {found.nFileSizeLow, found.ftLastWriteTime};
+        now[found.cFileName] = state;
+        if (!changed)
+            continue;
+        auto before = seenProfileFiles.find(found.cFileName);
+        if (before == seenProfileFiles.end() || !sameState(before->second, state)) {
+            *changed += narrowText(found.cFileName) + ":" + std::to_string(state.size) + ";";
+        }
+        if (!canOpen(folder, found.cFileName))
+            *unreadable += narrowText(found.cFileName) + ";";
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    return out;
+    return now;
+}
+
+std::string profilesSnapshot()
+{
+    std::string changed, unreadable;
+    std::map<std::wstring, ProfileFileState> now = lookAtProfileFiles(&changed, &unreadable);
+    for (const auto& before : seenProfileFiles)
+        if (!now.count(before.first))
+            changed += narrowText(before.first.c_str()) + ":gone;";
+    seenProfileFiles.swap(now);
+    return " profiles=" + std::to_string(seenProfileFiles.size()) + " changed=" + changed + " unreadable=" + unreadable;
 }
 
 }  // namespace
@@ -63,7 +152,12 @@ std::string profilesSnapshot()
 void journalLine(const std::string& line)
 {
     CreateDirectoryW(kJournalFolder, nullptr);
-    appendJournalLine(kJournalFile, line);
+    appendWithinBound(kJournalFile, kOlderJournalFile, line, kJournalBound);
+}
+
+void rememberProfileFiles()
+{
+    seenProfileFiles = lookAtProfileFiles(nullptr, nullptr);
 }
 
 std::string announcementSnapshot()

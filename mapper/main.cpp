@@ -74,8 +74,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     resolveFolders();
     CompanionOptions options = {};
     options.dryRun = commandLine && _wcsicmp(commandLine, L"/dryrun") == 0;
+    rememberProfileFiles();  // what the companion reads now is no news to its first announcement
     if (!createCompanionWindow(instance, options))
         return 1;
+    // The device's keyboard driver waits on it (and then on this process) to learn that a
+    // companion runs; kept for the companion's life, so a driver starting later still sees it.
+    HANDLE started = CreateEventW(nullptr, FALSE, FALSE, L"quillWarpStarted");
+    if (started)
+        SetEvent(started);
     journalLine("start pid=" + std::to_string(GetCurrentProcessId()) + (options.dryRun ? " dry run" : "") +
                 (companionPaused() ? " paused" : ""));
 
@@ -84,5 +90,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    if (started)
+        CloseHandle(started);
     return 0;
 }

@@ -35,7 +35,7 @@ const char kUsage[] =
     "       quillFrame --where KEY\n";
 const char kReadyLine[] = "Tap a button or press F1\xE2\x80\x93" "F5, arrows, Enter";
 constexpr int kScreenWaitMs = 30000;
-constexpr int kPollMs = 100;
+constexpr off_t kFrameJournalBound = 64 * 1024;  // deviceFrame.txt, as the companion's journal
 
 struct Options {
     std::string desktopName;
@@ -135,11 +135,7 @@ Window parentOf(Window window)
 
 void journalShown()
 {
-    std::string path = frame.journalDir + "/deviceFrame.txt";
-    if (FILE* file = std::fopen(path.c_str(), "ab")) {
-        std::fprintf(file, "line %s\r\n", frame.shown.c_str());
-        std::fclose(file);
-    }
+    appendWithinBound(frame.journalDir + "/deviceFrame.txt", "line " + frame.shown, kFrameJournalBound);
 }
 
 std::string currentLine()
@@ -392,7 +388,6 @@ int main(int argc, char** argv)
     showLine();
 
     bool running = true;
-    long long nextJournalLook = 0;
     while (running && !stopRequested) {
         while (running && XPending(frame.display)) {
             XEvent event;
@@ -401,19 +396,24 @@ int main(int argc, char** argv)
         }
         if (!running)
             break;
-        pollfd waits[2] = {{ConnectionNumber(frame.display), POLLIN, 0}, {frame.driver.fromDriver, POLLIN, 0}};
-        int count = frame.driver.fromDriver >= 0 ? 2 : 1;
-        if (poll(waits, count, kPollMs) > 0 && count == 2 && (waits[1].revents & (POLLIN | POLLHUP)))
-            readDriver();
-        if (nowMs() >= nextJournalLook) {
+        // Asleep until the display, the driver or the journal's folder has news.
+        pollfd waits[3] = {{ConnectionNumber(frame.display), POLLIN, 0},
+                           {frame.companionJournal.changes, POLLIN, 0},
+                           {frame.driver.fromDriver, POLLIN, 0}};
+        bool watched = frame.companionJournal.changes >= 0;  // else looked at every 100 ms
+        int ready = poll(waits, 3, watched ? -1 : 100);
+        if (!watched || (ready > 0 && (waits[1].revents & POLLIN)))
             readJournal();
-            nextJournalLook = nowMs() + kPollMs;
-        }
+        if (ready <= 0)
+            continue;
+        if (waits[2].revents & (POLLIN | POLLHUP))
+            readDriver();
     }
     // Whatever the frame holds down goes up before the driver is told to end.
     for (int key = 0; key < kFrameKeyCount; ++key)
         keyUp(key);
     stopKeyboardDriver(&frame.driver);
+    stopFollowing(&frame.companionJournal);
     giveScreenBack();
     cairo_surface_destroy(frame.surface);
     XCloseDisplay(frame.display);

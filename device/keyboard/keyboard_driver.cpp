@@ -2,7 +2,9 @@
 // become the key events the hardware sends (Win down, the button's code down ... up, Win up;
 // the pad's arrows and Enter). The frame tells it "down KEY" / "up KEY" on standard input
 // (KEY 1-5, up, down, left, right, centre); it answers on standard output whether a
-// companion runs. At the end of its input every key it holds down goes up.
+// companion runs, which it learns from the companion's "quillWarpStarted" event and from
+// waiting on the running companion's process: nothing wakes it while no key moves. At the
+// end of its input every key it holds down goes up.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,7 +23,6 @@ const char* const kKeyNames[kKeyCount] = {"1", "2", "3", "4", "5", "up", "down",
 constexpr UINT kPadCodes[5] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN};
 constexpr UINT WM_FRAME_KEY = WM_APP + 1;  // wParam key index, lParam 1 down / 0 up
 constexpr UINT WM_FRAME_ENDED = WM_APP + 2;
-constexpr UINT_PTR kCompanionTimer = 1;
 
 struct KeyboardState {
     DWORD mainThread;
@@ -29,8 +30,10 @@ struct KeyboardState {
     UINT sentCode[kKeyCount];  // the code sent down, so that the same one goes up
     bool sentWin[kKeyCount];
     int companionShown;  // -1 not yet said, else 0 or 1
+    HANDLE companionStarted;  // set by each companion once its window is there
+    HANDLE companionProcess;  // the running companion's, to learn of its end; null when none
 };
-KeyboardState keyboard = {0, {}, {}, {}, -1};
+KeyboardState keyboard = {0, {}, {}, {}, -1, nullptr, nullptr};
 
 void say(const char* line)
 {
@@ -92,9 +95,17 @@ void releaseKey(int key)
     journalKey(key, false);
 }
 
+// Whether a companion runs now, and its process to wait on.
 void sayCompanion()
 {
-    int running = FindWindowW(L"quillWARPCls", nullptr) != nullptr;
+    if (keyboard.companionProcess)
+        CloseHandle(keyboard.companionProcess);
+    keyboard.companionProcess = nullptr;
+    HWND window = FindWindowW(L"quillWARPCls", nullptr);
+    DWORD processId = 0;
+    if (window && GetWindowThreadProcessId(window, &processId))
+        keyboard.companionProcess = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    int running = window != nullptr;
     if (running != keyboard.companionShown) {
         keyboard.companionShown = running;
         say(running ? "companion running" : "companion none");
@@ -145,6 +156,24 @@ DWORD WINAPI readFrame(void*)
     return 0;
 }
 
+// The frame's keys and the hook's; false once the frame has gone.
+bool handleMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_FRAME_KEY && message.wParam < kKeyCount) {
+            if (message.lParam)
+                pressKey(static_cast<int>(message.wParam));
+            else
+                releaseKey(static_cast<int>(message.wParam));
+        } else if (message.message == WM_FRAME_ENDED || message.message == WM_QUIT) {
+            return false;
+        }
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
@@ -154,27 +183,30 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the thread's queue, before anyone posts
     HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, hostKeys, instance, 0);
-    UINT_PTR timer = SetTimer(nullptr, kCompanionTimer, 250, nullptr);
+    // Made (or opened) before the first look, so that a companion starting in between is not missed.
+    keyboard.companionStarted = CreateEventW(nullptr, FALSE, FALSE, L"quillWarpStarted");
     sayCompanion();
     HANDLE reader = CreateThread(nullptr, 0, readFrame, nullptr, 0, nullptr);
     appendJournal(L"quillKeyboard", "start");
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_FRAME_KEY && message.wParam < kKeyCount) {
-            if (message.lParam)
-                pressKey(static_cast<int>(message.wParam));
-            else
-                releaseKey(static_cast<int>(message.wParam));
-        } else if (message.message == WM_FRAME_ENDED) {
-            break;
-        } else if (message.message == WM_TIMER) {
+    while (handleMessages()) {
+        HANDLE waits[2];
+        DWORD count = 0;
+        for (HANDLE handle : {keyboard.companionStarted, keyboard.companionProcess})
+            if (handle)
+                waits[count++] = handle;
+        DWORD woken = MsgWaitForMultipleObjects(count, waits, FALSE, INFINITE, QS_ALLINPUT);
+        if (woken < WAIT_OBJECT_0 + count)
             sayCompanion();
-        }
-        DispatchMessageW(&message);
+        else if (woken == WAIT_FAILED)
+            break;
     }
     for (int key = 0; key < kKeyCount; ++key)
         releaseKey(key);
     appendJournal(L"quillKeyboard", "end");
-    KillTimer(nullptr, timer);
+    if (keyboard.companionProcess)
+        CloseHandle(keyboard.companionProcess);
+    if (keyboard.companionStarted)
+        CloseHandle(keyboard.companionStarted);
     if (hook)
         UnhookWindowsHookEx(hook);
     if (reader) {

@@ -1,8 +1,9 @@
 // The recording driver stand-in's key recorder (quillRecorder.exe), started by
-// "startMacroRecording": it follows the keyboard's state every 10 ms and, when the driver's
-// end sets the event "quillRecorderStop", writes what it saw as macro lines to the file
-// named on its command line. Keys pressed with the Windows key held (the hardware buttons,
-// among them the recording's own start/stop signal) are not part of a macro.
+// "startMacroRecording": it follows the keyboard through a low-level hook and, when the
+// driver's end sets the event "quillRecorderStop", writes what it saw as macro lines to the
+// file named on its command line. Keys pressed with the Windows key held (the hardware
+// buttons, among them the recording's own start/stop signal) are not part of a macro. Nothing
+// wakes it while no key moves.
 #include <windows.h>
 
 #include <string>
@@ -11,56 +12,97 @@
 
 namespace {
 
-bool isRecorded(int key)
+struct RecorderState {
+    bool down[256];  // as recorded: a key-down's repeating is no new event
+    bool windowsKeyDown;
+    DWORD last;  // the time of the event before
+    int events;
+    std::string macro;
+};
+RecorderState recorder = {};
+
+// The left and right modifiers are recorded as the plain ones.
+int recordedKey(DWORD key)
 {
-    if (key < 0x08 || key == VK_LWIN || key == VK_RWIN)
-        return false;
-    // The left and right modifiers are recorded as the plain ones.
-    return key < VK_LSHIFT || key > VK_RMENU;
+    switch (key) {
+    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    }
+    return key >= 0x08 && key < 255 ? static_cast<int>(key) : 0;
 }
 
-bool windowsKeyDown()
+void record(int key, bool down, DWORD time)
 {
-    return (GetAsyncKeyState(VK_LWIN) | GetAsyncKeyState(VK_RWIN)) & 0x8000;
+    if (down == recorder.down[key] || (down && recorder.windowsKeyDown) || recorder.events >= kMacroEventLimit)
+        return;
+    recorder.down[key] = down;
+    char line[32];
+    int length = formatMacroLine(KeyEvent{static_cast<unsigned char>(key), down, time - recorder.last}, line);
+    recorder.macro.append(line, static_cast<std::size_t>(length));
+    recorder.last = time;
+    ++recorder.events;
+}
+
+LRESULT CALLBACK followKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
+        if (event->vkCode == VK_LWIN || event->vkCode == VK_RWIN)
+            recorder.windowsKeyDown = down;
+        else if (int key = recordedKey(event->vkCode))
+            record(key, down, GetTickCount());
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// What is down as the recorder starts counts as pressed at its start, as before a first event.
+void takeKeysAlreadyDown()
+{
+    recorder.windowsKeyDown = (GetAsyncKeyState(VK_LWIN) | GetAsyncKeyState(VK_RWIN)) & 0x8000;
+    for (int key = 0x08; key < 255; ++key) {
+        if (key == VK_LWIN || key == VK_RWIN || (key >= VK_LSHIFT && key <= VK_RMENU))
+            continue;
+        if (GetAsyncKeyState(key) & 0x8000)
+            record(key, true, GetTickCount());
+    }
+}
+
+void writeMacro(const std::wstring& target)
+{
+    std::wstring partial = target + L".part";
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, recorder.macro.data(), static_cast<DWORD>(recorder.macro.size()), &written, nullptr);
+    CloseHandle(file);
+    MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
     std::wstring target = commandLine ? commandLine : L"";
     HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, L"quillRecorderStop");
     if (!stop || target.empty())
         return 1;
-    bool down[256] = {};
-    std::string macro = std::string(kMacroHeader) + "\r\n";
-    DWORD last = GetTickCount();
-    int events = 0;
-    while (WaitForSingleObject(stop, 10) == WAIT_TIMEOUT) {
-        bool withWindowsKey = windowsKeyDown();
-        for (int key = 1; key < 255; ++key) {
-            if (!isRecorded(key))
-                continue;
-            bool now = (GetAsyncKeyState(key) & 0x8000) != 0;
-            if (now == down[key] || (now && withWindowsKey) || events >= kMacroEventLimit)
-                continue;
-            down[key] = now;
-            DWORD tick = GetTickCount();
-            char line[32];
-            macro.append(line, static_cast<std::size_t>(formatMacroLine(
-                                   KeyEvent{static_cast<unsigned char>(key), now, tick - last}, line)));
-            last = tick;
-            ++events;
-        }
+    recorder.macro = std::string(kMacroHeader) + "\r\n";
+    recorder.last = GetTickCount();
+    MSG message;
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the queue the hook's calls come through
+    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, followKeys, instance, 0);
+    takeKeysAlreadyDown();
+    // The hook is called while the thread takes its messages.
+    while (MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
     }
-    std::wstring partial = target + L".part";
-    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        DWORD written = 0;
-        WriteFile(file, macro.data(), static_cast<DWORD>(macro.size()), &written, nullptr);
-        CloseHandle(file);
-        MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
-    }
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    writeMacro(target);
     CloseHandle(stop);
     return 0;
 }

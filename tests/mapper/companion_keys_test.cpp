@@ -95,6 +95,14 @@ TEST_F(CompanionKeysTest, AnActionsKeysComeWithOnlyTheModifiersItNames)
              device::sendDeviceKey(VK_LWIN, false);
          },
          {"down 11", "down 10", "down 4E", "up 4E", "up 10", "up 11", "down 26", "up 26"}, 2},
+        {"press: Win still held after the button's key-up is let go of by the companion",
+         [] {
+             device::sendDeviceKey(VK_LWIN, true);
+             device::pressDeviceKey(kButton1, false);
+             device::waitUntil([] { return gestures().size() == 9; }, 2000);
+             device::sendDeviceKey(VK_LWIN, false);
+         },
+         {"down 26", "up 26"}, 1},
     };
     std::size_t lineCount = 0;
     for (const auto& c : cases) {

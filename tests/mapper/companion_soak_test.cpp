@@ -2,10 +2,12 @@
 // presses, double-clicks, holds, one button pressed while another is held, presses while a
 // macro replays, with reloads, pauses and one quit and restart in between. After each phase
 // nothing may be down, each gesture must have been journalled once with its profile's slot,
-// no action key may have come with a modifier its action does not name, and the companion's
-// handle count must stay where it was. Prints its figures.
+// no action key may have come with a modifier its action does not name, the companion's
+// handle count must stay where it was, and its journal within its bound with the newest
+// gesture in it. Prints its figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 
 #include "app/companion.h"
 #include "base/settings.h"
+#include "mapper/journal.h"
 #include "tests/mapper/companion_support.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
@@ -31,6 +34,8 @@ constexpr unsigned kShift = 1, kCtrl = 2, kAlt = 4;
 // The device's keys by button index: five buttons, then up, down, left, right, centre.
 const WORD kKeys[10] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN};
 const char* const kButtonNames[10] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
+const wchar_t kJournalFile[] = L"C:\\journal\\quillWarp.txt";
+const wchar_t kOlderJournalFile[] = L"C:\\journal\\quillWarp.old.txt";
 
 std::string walkMacro()
 {
@@ -260,8 +265,22 @@ public:
         handles_.push_back(count);
     }
 
+    // The journal within its bound in its two files, its newest gesture in the newer one.
+    void checkJournalFiles(const char* phase)
+    {
+        std::string current = device::readFile(kJournalFile), older = device::readFile(kOlderJournalFile);
+        EXPECT_GE(kJournalBound, current.size()) << phase;
+        EXPECT_GE(kJournalBound, older.size()) << phase;
+        journalBytes_ = std::max(journalBytes_, current.size() + older.size());
+        std::size_t last = current.rfind("GESTURE ");
+        ASSERT_NE(std::string::npos, last) << phase << ": no gesture in the newer file";
+        std::string newest = current.substr(last + 8, current.find("\r\n", last) - last - 8);
+        EXPECT_EQ(gestures().back(), newest) << phase << ": the newest gesture";
+    }
+
     std::vector<std::string> expect_;
     std::vector<DWORD> handles_;
+    std::size_t journalBytes_ = 0;
     int gestures_ = 0;
     int keysChecked_ = 0;
     int keysSeen_ = 0;
@@ -331,6 +350,7 @@ TEST_F(CompanionSoakTest, TwoThousandGesturesLeaveNothingDown)
             soak.checkKeys(target, name.c_str());
         }
         soak.checkJournal(name.c_str());
+        soak.checkJournalFiles(name.c_str());
         soak.noteHandles(name.c_str());
     }
     double seconds = (GetTickCount() - started) / 1000.0;
@@ -342,11 +362,12 @@ TEST_F(CompanionSoakTest, TwoThousandGesturesLeaveNothingDown)
         EXPECT_GE(count + 5, soak.handles_.front());
     }
     EXPECT_GE(soak.gestures_, 2000);
+    EXPECT_TRUE(device::fileExists(kOlderJournalFile)) << "the journal never reached its bound";
     EXPECT_EQ(0, soak.strayModifiers_) << "action keys with a modifier their action does not name";
     std::printf("soak: %d gestures (%zu journal lines) in %d phases, %.1f s; %d key states checked, %d key-downs at the "
-                "window checked for modifiers; companion handles %lu to %lu\n",
+                "window checked for modifiers; companion handles %lu to %lu; journal %zu bytes at most\n",
                 soak.gestures_, soak.expect_.size(), kPhases, seconds, soak.keysChecked_, soak.keysSeen_,
-                static_cast<unsigned long>(lowest), static_cast<unsigned long>(highest));
+                static_cast<unsigned long>(lowest), static_cast<unsigned long>(highest), soak.journalBytes_);
 }
 
 }  // namespace

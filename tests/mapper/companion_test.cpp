@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,51 @@ TEST_F(CompanionTest, ForeignProfileFilesAreSkippedAndTwoMatchesAreSaid)
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(0u, lines[1].find("button=1 gesture=press profile=TargetA (first of 2 matching) slot=\"S3\"")) << lines[1];
     EXPECT_NE(0u, device::companionProcessId());
+}
+
+// However many profiles there are, a reload's line counts them and names only those that
+// changed since the line before (or the start) and those the companion cannot open.
+TEST_F(CompanionTest, AReloadLineNamesOnlyTheProfilesThatChangedOrCannotBeRead)
+{
+    for (int i = 0; i < 300; ++i)
+        writeProfile(L"App" + std::to_wstring(i), profile(0, {{0, "S1"}}, keyTargetRecord("Cls" + std::to_string(i))));
+    writeProfile(L"Gone", profile(0, {}));
+    writeProfile(L"Locked", profile(0, {}));
+    ASSERT_TRUE(runCompanion());
+    auto profilesPart = [] {
+        std::string line = device::journal(L"quillWarp").back();
+        return line.substr(line.find(" profiles="));
+    };
+    auto names = [](const std::string& part, const char* field) {
+        std::size_t begin = part.find(field) + std::strlen(field);
+        std::string list = part.substr(begin, part.find(' ', begin) - begin);
+        std::vector<std::string> found;
+        for (std::size_t at = 0, end; (end = list.find(';', at)) != std::string::npos; at = end + 1)
+            found.push_back(list.substr(at, end - at));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    std::string changed = profile(0, {{0, "S2"}}, keyTargetRecord("Cls123"));
+    writeProfile(L"App123", changed);
+    std::string added = profile(0, {});
+    writeProfile(L"New", added);
+    DeleteFileW((std::wstring(kProfileFolder) + L"\\Gone.cfg").c_str());
+    HANDLE locked = CreateFileW((std::wstring(kProfileFolder) + L"\\Locked.cfg").c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, locked);
+    ASSERT_TRUE(reloadCompanion());
+    CloseHandle(locked);
+    std::string part = profilesPart();
+    EXPECT_EQ(0u, part.find(" profiles=302 changed=")) << part;
+    EXPECT_EQ((std::vector<std::string>{"App123.cfg:" + std::to_string(changed.size()), "Gone.cfg:gone",
+                                        "New.cfg:" + std::to_string(added.size())}),
+              names(part, " changed="))
+        << part;
+    EXPECT_EQ(std::vector<std::string>{"Locked.cfg"}, names(part, " unreadable=")) << part;
+
+    ASSERT_TRUE(reloadCompanion());
+    EXPECT_EQ(" profiles=302 changed= unreadable=", profilesPart()) << "nothing changed since";
 }
 
 TEST_F(CompanionTest, ADryRunJournalsAndPerformsNothing)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "tests/support/fake_device_calls.h"
 
@@ -13,6 +14,50 @@ namespace device {
 namespace {
 std::vector<PROCESS_INFORMATION> startedProcesses;
 std::vector<std::wstring> hiddenFiles;
+
+// What has been read of one journal since reset(): its lines, and the file and offset the
+// next look goes on from. A journal kept within a bound turns into NAME.old.txt and begins
+// anew, so a look follows the file it was reading before taking the new one.
+struct JournalReading {
+    bool known = false;
+    unsigned long long identity = 0;
+    LONGLONG offset = 0;  // past the last whole line taken
+    std::vector<std::string> lines;
+};
+std::map<std::wstring, JournalReading> journalReadings;
+
+HANDLE openJournalFile(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+unsigned long long fileIdentity(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(file, &info))
+        return 0;
+    return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow) ^
+           (static_cast<unsigned long long>(info.dwVolumeSerialNumber) << 48);
+}
+
+// The lines written after the offset; a line whose end is not written yet waits for the next look.
+void readWholeLines(HANDLE file, JournalReading* reading)
+{
+    LARGE_INTEGER at = {};
+    at.QuadPart = reading->offset;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN))
+        return;
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    size_t begin = 0;
+    for (size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
+        reading->lines.push_back(text.substr(begin, end - begin));
+    reading->offset += static_cast<LONGLONG>(begin);
+}
 
 const wchar_t* const kJournalFolder = L"C:\\journal";
 
@@ -110,17 +155,35 @@ void writeFile(const std::wstring& path, const std::string& bytes)
 
 std::vector<std::string> journal(const wchar_t* name)
 {
-    std::string text = readFile(std::wstring(kJournalFolder) + L"\\" + name + L".txt");
-    std::vector<std::string> lines;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find("\r\n", begin);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 2;
+    std::wstring path = std::wstring(kJournalFolder) + L"\\" + name;
+    JournalReading& reading = journalReadings[name];
+    HANDLE current = openJournalFile(path + L".txt");
+    HANDLE older = openJournalFile(path + L".old.txt");
+    if (older == INVALID_HANDLE_VALUE) {
+        // Never turned (or made anew): read as it is now.
+        reading = JournalReading();
+    } else if (!reading.known || fileIdentity(current) != reading.identity) {
+        // The file read so far turned into the older one; more than one turn since the last
+        // look loses what lay between.
+        if (!reading.known || fileIdentity(older) != reading.identity)
+            reading.offset = 0;
+        readWholeLines(older, &reading);
+        reading.known = true;
+        reading.identity = fileIdentity(older);
+        reading.offset = current != INVALID_HANDLE_VALUE ? 0 : reading.offset;
     }
-    return lines;
+    if (current != INVALID_HANDLE_VALUE) {
+        if (!reading.known || fileIdentity(current) != reading.identity) {
+            reading.known = true;
+            reading.identity = fileIdentity(current);
+            reading.offset = 0;
+        }
+        readWholeLines(current, &reading);
+        CloseHandle(current);
+    }
+    if (older != INVALID_HANDLE_VALUE)
+        CloseHandle(older);
+    return reading.lines;
 }
 
 std::vector<std::string> journalEvents(const wchar_t* name)
@@ -249,6 +312,7 @@ void reset()
     DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWEND.log");
     DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWarp.log");
     removeTree(L"C:\\My Documents\\quillWend");
+    journalReadings.clear();
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(L"C:\\journal\\*.txt", &found);
     if (search != INVALID_HANDLE_VALUE) {

@@ -36,7 +36,8 @@ std::string readFile(const std::wstring& path);
 bool fileExists(const std::wstring& path);
 void writeFile(const std::wstring& path, const std::string& bytes);
 
-// Lines of C:\journal\NAME.txt (without line ends).
+// Lines of the journal C:\journal\NAME.txt since reset() (without line ends), including those
+// it has since turned into NAME.old.txt, as long as it was looked at once in each turn.
 std::vector<std::string> journal(const wchar_t* name);
 // The first word of each journal line: what the stand-in received, without its snapshot.
 std::vector<std::string> journalEvents(const wchar_t* name);
