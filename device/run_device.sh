@@ -8,6 +8,7 @@
 # Usage: start_device_server (when other Wine programs are to run first); start_run_device
 #        BUILD_DIR PREFIX; stop_run_device
 
+run_device_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 device_pids=()
 frame_pid=
 frame_window=
@@ -42,6 +43,13 @@ start_run_device() {
   # session of its own, as every device process: the desktop it brings up must not take the
   # terminal's Ctrl+C, which the script answers by ending the device in order.
   setsid -w wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
+  # Samples for the picker and the companion, unless the user has their own: a shortcut list
+  # and a macro that types a greeting.
+  local profiles="$prefix/drive_c/My Documents/quillWend" sample
+  mkdir -p "$profiles"
+  for sample in qwShortcuts.txt Greeting.mac; do
+    [ -f "$profiles/$sample" ] || cp "$run_device_folder/$sample" "$profiles/"
+  done
   rm -f "$journal/todayScreen.txt"
   setsid wine 'C:\windows\todayScreen.exe' &
   device_pids+=($!)

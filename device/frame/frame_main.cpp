@@ -274,7 +274,7 @@ void readJournal()
     for (const std::string& line : newJournalLines(&frame.companionJournal)) {
         std::string words = gestureWords(line);
         if (!words.empty()) {
-            frame.words = numbered(words);
+            frame.words = isGestureLine(line) ? numbered(words) : words;
             showLine();
         }
     }
