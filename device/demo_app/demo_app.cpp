@@ -99,7 +99,7 @@ void paintToday(HWND window)
     RECT title = {72, 0, 236, kBarHeight};
     DrawTextW(dc, frontTitle.c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     SetTextColor(dc, RGB(60, 60, 60));
-    RECT hint = {12, 250, 228, 316};  // below where the applications open
+    RECT hint = {12, 250, 228, 316};  // seen while no application is in front
     DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);

@@ -257,8 +257,9 @@ int editText(const wchar_t* className)
         edit = window ? FindWindowExW(window, nullptr, L"RichEdit20W", nullptr) : nullptr;
     if (!edit)
         return 1;
+    // Asked of the control itself: another process's GetWindowTextW reads only its caption.
     wchar_t text[1024] = L"";
-    GetWindowTextW(edit, text, 1024);
+    SendMessageW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
     std::printf("%ls\n", text);
     return 0;
 }

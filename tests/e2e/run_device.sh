@@ -243,7 +243,7 @@ fmark=$(( $(count deviceFrame) + 1 ))
 click_at "${button3[@]}"
 greeted() { [ "$(wine "$player" text Notepad | tr -d '\r')" = "Hello from quillWend" ]; }
 check "a macro typed into Notepad" 300 greeted || echo "  Notepad holds: $(wine "$player" text Notepad); the companion: $(lines quillWarp 1 | tail -n 3)"
-check "the frame says so" 100 frame_said "$fmark" "Button 3 $dot press $dot Notepad profile $arrow replaying macro Greeting.mac"
+check "the frame says so" 100 frame_said "$fmark" "Button 3 $dot press $dot Notepad profile $arrow replaying macro Greeting.mac (44 key events)"
 
 # Closing the device with button 4 held down: its keys go up before the frame ends.
 kmark=$(( $(count quillKeyboard) + 1 ))
