@@ -5,8 +5,8 @@
 // front, and the close request; with /keys 1 also each key that reaches it. As a handheld's
 // application it runs once: a second start brings the running one forward and ends
 // (journalled as "again"), and its window fills the screen below the top bar, without a
-// caption. The Today screen has that bar, with the Start menu at its left and the title of
-// the application in front beside it.
+// caption, its title at its own top. The Today screen has that bar, with the Start menu at
+// its left.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -44,10 +44,7 @@ DemoAppState demo = {
     L"DemoAppCls", L"Demo",
 #endif
     0, false};
-#ifdef TODAY_SCREEN
-HWND todayWindow = nullptr;
-std::wstring frontTitle = L"Today";  // the bar's title: the application in front
-#else
+#ifndef TODAY_SCREEN
 HANDLE onlyInstance = nullptr;  // named after the application; held while its window lives
 #endif
 
@@ -97,23 +94,12 @@ void paintToday(HWND window)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     RECT title = {72, 0, 236, kBarHeight};
-    DrawTextW(dc, frontTitle.c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+    DrawTextW(dc, L"Today", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SetTextColor(dc, RGB(60, 60, 60));
     RECT hint = {12, 250, 228, 316};  // seen while no application is in front
     DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);
-}
-
-// The bar says which application is in front, as the handheld's does.
-void CALLBACK onForegroundChange(HWINEVENTHOOK, DWORD, HWND front, LONG, LONG, DWORD, DWORD)
-{
-    wchar_t title[128] = L"";
-    if (front && front != todayWindow && !GetParent(front))
-        GetWindowTextW(front, title, 128);
-    frontTitle = title[0] ? title : L"Today";
-    RECT bar = {0, 0, 240, kBarHeight};
-    InvalidateRect(todayWindow, &bar, TRUE);
 }
 
 void onStart(HWND window)
@@ -257,10 +243,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (!window)
         return 1;
 #ifdef TODAY_SCREEN
-    todayWindow = window;
     createStartBar(window);
-    HWINEVENTHOOK frontWatch = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                                               onForegroundChange, 0, 0, WINEVENT_OUTOFCONTEXT);
 #endif
     // Marks the window as a stand-in's, so a test's clean-up can find and end it.
     SetPropW(window, L"quillDemoApp", reinterpret_cast<HANDLE>(1));
@@ -275,9 +258,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-#ifdef TODAY_SCREEN
-    if (frontWatch)
-        UnhookWinEvent(frontWatch);
-#endif
     return 0;
 }

@@ -268,5 +268,7 @@ echo "$out" | grep -qx 'front window when shot: class=NotesCls title=Notes' && [
   fail "--demo: $out"
 echo "$out" | grep -q "^demo: #[0-9]* Button 1 $dot press $dot default profile $arrow started Notes$" &&
   ok "--demo: the frame's line says Notes started" || fail "--demo line: $out"
+[ "$(echo "$out" | tail -n 1)" = "The device has ended: every program of the run is closed." ] &&
+  ok "--demo: the run ends saying the device has ended" || fail "--demo's last line: $(echo "$out" | tail -n 1)"
 rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix"
 [ "$failures" -eq 0 ]
