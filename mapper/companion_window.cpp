@@ -219,10 +219,21 @@ bool takesOrNotesPad(UINT code, UINT modifiers)
     return false;
 }
 
+// Passed on only when no other program holds the key (quillWend's Settings page does while
+// it learns codes): a moment's hold of it tells.
+bool heldElsewhere(UINT key)
+{
+    constexpr int kProbeId = 0xBF00;
+    if (!RegisterHotKey(companion.window, kProbeId, 0, key))
+        return true;
+    UnregisterHotKey(companion.window, kProbeId);
+    return false;
+}
+
 void onPadPassed(UINT key)
 {
     int button = buttonForKey(companion.config, key);
-    if (button < kLearnableKeyCount)
+    if (button < kLearnableKeyCount || heldElsewhere(key))
         return;
     int matches = 0;
     const AppProfile* app = profileForWindow(companion.config, readFrontWindow(), &matches);

@@ -240,7 +240,11 @@ xdotool key --delay 60 Down Down Down Down Down Down Down Return
 notepad_in_front() { front | grep -q '^class=Notepad '; }
 check "Notepad started from the Start menu" 300 notepad_in_front
 fmark=$(( $(count deviceFrame) + 1 ))
-click_at "${button3[@]}"
+# The pointer first, then the click where it is: Wine takes the keys' state from the X server
+# when the pointer enters its screen, which would let go of a Shift the macro holds then.
+xdotool mousemove $((fx + button3[0])) $((fy + button3[1]))
+notepad_in_front
+xdotool click 1
 greeted() { [ "$(wine "$player" text Notepad | tr -d '\r')" = "Hello from quillWend" ]; }
 check "a macro typed into Notepad" 300 greeted || echo "  Notepad holds: $(wine "$player" text Notepad); the companion: $(lines quillWarp 1 | tail -n 3)"
 check "the frame says so" 100 frame_said "$fmark" "Button 3 $dot press $dot Notepad profile $arrow replaying macro Greeting.mac (44 key events)"
