@@ -5,6 +5,11 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 # winemenubuilder would copy the device's Start-menu shortcuts into the host's desktop menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# On a machine without a sound card Wine's ALSA driver has libasound print its failures at
+# every sound; the device is silent there instead, and the terminal stays quiet.
+if ! grep -qs '^ *[0-9]' /proc/asound/cards; then
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d"
+fi
 export WINESERVER=/usr/lib/wine/wineserver
 # Wine converts Unix file names with the locale: under the C locale (an empty environment, as
 # on many CI machines) a Start-menu entry such as "Übersicht" would be lost. C.UTF-8 is on

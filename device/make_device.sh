@@ -22,8 +22,9 @@ c="$WINEPREFIX/drive_c"
 
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 mkdir -p "$c/My Documents" "$c/journal"
-# The demo applications' Start-menu shortcuts (made with the shell's own link objects).
-wine "$build/device/makeShortcuts.exe"
+# The Start-menu shortcuts (made with the shell's own link objects), with the tests' own
+# entries: the run device takes those away again (device/run_device.sh).
+wine "$build/device/makeShortcuts.exe" /fixtures
 
 # The device's screen: every program of the device runs on one 240 x 320 virtual desktop.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Device /f >/dev/null 2>&1

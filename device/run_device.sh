@@ -1,5 +1,5 @@
-# Sourced by the scripts: brings up the run device on a laid-out prefix: its wineserver, the
-# Today screen behind everything, and the device frame (build/native/quillFrame) holding the
+# Sourced by the scripts: brings up the run device on a laid-out prefix: its wineserver, its
+# Start menu, the Today screen behind everything, and the device frame (build/native/quillFrame) holding the
 # device's 240 x 320 Wine desktop as its screen, with the keyboard driver it talks to.
 # Needs DISPLAY, device_env.sh sourced, and the current directory on the device's drive.
 # Leaves the process ids it started in device_pids (the frame's also in frame_pid) and the
@@ -8,6 +8,7 @@
 # Usage: start_device_server (when other Wine programs are to run first); start_run_device
 #        BUILD_DIR PREFIX; stop_run_device
 
+run_device_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 device_pids=()
 frame_pid=
 frame_window=
@@ -38,6 +39,17 @@ start_run_device() {
   local journal=$prefix/drive_c/journal
   mkdir -p "$journal"
   start_device_server
+  # The Start menu as a handheld has it: its applications, none of the tests' entries. In a
+  # session of its own, as every device process: the desktop it brings up must not take the
+  # terminal's Ctrl+C, which the script answers by ending the device in order.
+  setsid -w wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
+  # Samples for the picker and the companion, unless the user has their own: a shortcut list
+  # and a macro that types a greeting.
+  local profiles="$prefix/drive_c/My Documents/quillWend" sample
+  mkdir -p "$profiles"
+  for sample in qwShortcuts.txt Greeting.mac; do
+    [ -f "$profiles/$sample" ] || cp "$run_device_folder/$sample" "$profiles/"
+  done
   rm -f "$journal/todayScreen.txt"
   setsid wine 'C:\windows\todayScreen.exe' &
   device_pids+=($!)

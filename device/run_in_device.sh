@@ -21,6 +21,8 @@ if [ "${QUILL_REUSE_PREFIX:-}" != 1 ] || [ ! -d "$prefix" ]; then
     cp --remove-destination "$(readlink -f "$template/$(basename "$file")")" "$file"
   done
 fi
+# A program given by a path relative to here is found after the move onto the device's drive.
+[ -f "$1" ] && set -- "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" "${@:2}"
 . "$here/device_env.sh" "$(cd "$prefix" && pwd)"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 # QUILL_DESKTOP=WxH: all programs of this device on one desktop of that size.

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr UINT_PTR kGestureTimer = 1;
+constexpr UINT kPadPassedMessage = WM_APP + 2;  // wParam: the key
 
 struct CompanionState {
     HWND window;
@@ -207,6 +208,40 @@ void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, c
     journalGesture(button, kPress, profileName(app, matches), "", why);
 }
 
+// A pad direction that no profile assigns is not held: it reaches the application as it is,
+// and the journal still says that it went by.
+bool takesOrNotesPad(UINT code, UINT modifiers)
+{
+    if (takesPress(code, modifiers))
+        return true;
+    if (modifiers == 0 && !companion.config.paused && buttonForKey(companion.config, code) >= kLearnableKeyCount)
+        PostMessageW(companion.window, kPadPassedMessage, code, 0);
+    return false;
+}
+
+// Passed on only when no other program holds the key (quillWend's Settings page does while
+// it learns codes): a moment's hold of it tells.
+bool heldElsewhere(UINT key)
+{
+    constexpr int kProbeId = 0xBF00;
+    if (!RegisterHotKey(companion.window, kProbeId, 0, key))
+        return true;
+    UnregisterHotKey(companion.window, kProbeId);
+    return false;
+}
+
+void onPadPassed(UINT key)
+{
+    int button = buttonForKey(companion.config, key);
+    if (button < kLearnableKeyCount || heldElsewhere(key))
+        return;
+    int matches = 0;
+    const AppProfile* app = profileForWindow(companion.config, readFrontWindow(), &matches);
+    journalGesture(button, kPress, profileName(app, matches), "",
+                   navigationDisabled(companion.config, app) ? "passed on: navigation left alone"
+                                                             : "passed on: nothing assigned");
+}
+
 void onButtonPress(UINT key, unsigned press, DWORD at)
 {
     if (diagnosticsOn) {
@@ -314,6 +349,9 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case kKeyEventMessage:
         onKeyEvent(watchedKeyEvent(wParam, lParam));
         return 0;
+    case kPadPassedMessage:
+        onPadPassed(static_cast<UINT>(wParam));
+        return 0;
     case WM_HOTKEY:
         // Without the key watch a key-up is never known: every hot key is a press, performed
         // at once. With it, the watch takes the key-down before it could be a hot key.
@@ -367,7 +405,7 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     if (companion.window) {
         // Paused from the start is said in the start line, not as a change.
         companion.config.paused = readStoredDisabled();
-        companion.watching = startKeyWatch(companion.window, takesPress);
+        companion.watching = startKeyWatch(companion.window, takesOrNotesPad);
         if (!companion.watching)
             diagnostic("no keyboard hook: every hot key is a press");
         reload();

@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
+#include "platform/message_box.h"
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"
 #include "profiles/text_convert.h"
@@ -100,7 +101,7 @@ void armRecording(HWND picker)
     const wchar_t* instruction = getText(33, nullptr,
                                          L"Navigate to where you want macro recording to start, then press hardware "
                                          L"button 4.  Press button 4 again to end recording.");
-    MessageBoxW(picker, instruction, L"quillWend", MB_OK);
+    deviceMessageBox(picker, instruction, L"quillWend", MB_OK);
     if (!buttonsPageState.showingDefault)
         launchShortcut(buttonsPageState.currentAppName);
 }

@@ -37,6 +37,7 @@ cleanup() {
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
   fi
+  echo "The device has ended: every program of the run is closed."
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -47,13 +48,6 @@ xvfb=$display_pid
 
 start_device_server
 cd "$prefix/drive_c"
-# A sample shortcut list for the picker and the companion, unless the user has one.
-mkdir -p "My Documents/quillWend"
-[ -f "My Documents/quillWend/qwShortcuts.txt" ] || cp "$root/device/qwShortcuts.txt" "My Documents/quillWend/"
-# A run device made before the demo applications existed gets their shortcuts too.
-# In a session of its own, as every device process: the desktop it brings up must not take
-# the terminal's Ctrl+C, which the script answers by ending the device in order.
-setsid -w wine "$build/device/makeShortcuts.exe" >/dev/null 2>&1 || true
 start_run_device "$build" "$prefix"
 # quillWend starts the companion itself, as on the handheld; both stay when it ends.
 setsid wine 'C:\Program Files\quillWEND\quillWend.exe' &

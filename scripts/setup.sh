@@ -22,16 +22,27 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The build says one line; its whole output is in build/setup.log, shown when it fails.
+mkdir -p "$build"
+log=$build/setup.log
+: > "$log"
+step() {
+  if ! "$@" >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: failed: $* (output above, also in $log)" >&2
+    exit 1
+  fi
+}
+step cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+step cmake --build "$build" -j "$(nproc)"
 # The native side: the byte core for Linux, the quillprof inspector, the fuzz targets.
-cmake -S "$root/native" -B "$build/native" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build/native" -j "$(nproc)"
+step cmake -S "$root/native" -B "$build/native" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release
+step cmake --build "$build/native" -j "$(nproc)"
 # The template device is slow to make (a new Wine prefix); it is made again only when the
 # script that lays it out changes. Programs are copied onto each device when it is used.
 stamp=$(sha1sum "$root/device/make_device.sh" | cut -d' ' -f1)
 if [ "$(cat "$build/devices/template.stamp" 2>/dev/null)" != "$stamp" ] || [ ! -f "$build/devices/template/system.reg" ]; then
-  "$root/device/make_device.sh" "$build" "$build/devices/template"
+  step "$root/device/make_device.sh" "$build" "$build/devices/template"
   echo "$stamp" > "$build/devices/template.stamp"
 fi
+echo "setup: built and up to date (build output in $log)"

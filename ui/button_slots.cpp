@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
+#include "platform/message_box.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
@@ -306,7 +307,7 @@ void resolvePendingGestures(HWND page)
     if (!buttonsPageState.pendingGestures)
         return;
     const wchar_t* question = getText(38, nullptr, L"You haven't saved changes. Do you want to save these now?");
-    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) == IDYES) {
+    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) == IDYES) {
         // Hold first, then double-click, then press: each stores its gesture if pending.
         for (int id : {IDC_IMAGE_SAVE_HOLD, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_PRESS})
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));

@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
+#include "platform/message_box.h"
 #include "platform/pocket_shell.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/app_profiles.h"
@@ -239,7 +240,7 @@ void deleteProfile(HWND page)
     if (!state.showingDefault && entry[0] != L'*')
         return;
     const wchar_t* question = getText(34, nullptr, L"Do you really want to delete profile?");
-    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) != IDYES)
+    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) != IDYES)
         return;
 
     wchar_t name[kPathCapacity] = L"Default";

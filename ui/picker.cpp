@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
+#include "platform/message_box.h"
 #include "platform/pocket_shell.h"
 #include "profiles/macro_names.h"
 #include "profiles/shortcut_list.h"
@@ -205,7 +206,7 @@ void closePicker(HWND picker, int result)
 {
     if (recordingState == Recording) {
         const wchar_t* question = getText(35, nullptr, L"Recording still active! Are you sure you want to stop?");
-        if (MessageBoxW(picker, question, L"quillWend", MB_YESNO) != IDYES)
+        if (deviceMessageBox(picker, question, L"quillWend", MB_YESNO) != IDYES)
             return;
     }
     abandonRecording();

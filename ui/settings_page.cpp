@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
+#include "platform/message_box.h"
 #include "res/resource.h"
 #include "ui/sheet.h"
 
@@ -110,7 +111,7 @@ void learnCode(HWND page, UINT code)
 void unmapButton(HWND page)
 {
     const wchar_t* question = getText(39, nullptr, L"Do you really want to disable this button? Can be remapped later.");
-    if (MessageBoxW(page, question, L"quillWend", MB_YESNO) != IDYES)
+    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) != IDYES)
         return;
     SetDlgItemTextW(page, IDC_TEXT_CODE, L"0x00");
     DWORD& code = HardwareKeyTable[settingsPageState.selectedButton];

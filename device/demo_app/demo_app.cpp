@@ -2,8 +2,11 @@
 // Today screen. Its window's class and title come from the command line
 // (/class NAME /title TEXT), and /delay MS keeps the window hidden that long, like an
 // application that is slow to start. It journals its start, when its window comes to the
-// front, and the close request; with /keys 1 also each key that reaches it. The Today screen
-// has the handheld's Start menu at its top left.
+// front, and the close request; with /keys 1 also each key that reaches it. As a handheld's
+// application it runs once: a second start brings the running one forward and ends
+// (journalled as "again"), and its window fills the screen below the top bar, without a
+// caption, its title at its own top. The Today screen has that bar, with the Start menu at
+// its left.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,9 +26,9 @@ const wchar_t kJournal[] = L"todayScreen";
 const wchar_t kJournal[] = L"demoApp";
 #endif
 const UINT_PTR kShowTimer = 1;
+const int kBarHeight = 26;  // the Today screen's top bar, which applications leave visible
 #ifdef TODAY_SCREEN
 const int kStartButton = 100;
-const int kBarHeight = 26;
 #endif
 
 struct DemoAppState {
@@ -41,6 +44,9 @@ DemoAppState demo = {
     L"DemoAppCls", L"Demo",
 #endif
     0, false};
+#ifndef TODAY_SCREEN
+HANDLE onlyInstance = nullptr;  // named after the application; held while its window lives
+#endif
 
 void journal(const char* event)
 {
@@ -90,7 +96,7 @@ void paintToday(HWND window)
     RECT title = {72, 0, 236, kBarHeight};
     DrawTextW(dc, L"Today", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SetTextColor(dc, RGB(60, 60, 60));
-    RECT hint = {12, 250, 228, 316};  // below where the applications open
+    RECT hint = {12, 250, 228, 316};  // seen while no application is in front
     DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);
@@ -107,6 +113,43 @@ void onStart(HWND window)
         appendJournal(kJournal, line);
     }
 }
+#else
+void paintApplication(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(31, 92, 168));
+    RECT heading = {8, 6, 232, 26};
+    DrawTextW(dc, demo.title.c_str(), -1, &heading, DT_SINGLELINE | DT_LEFT | DT_END_ELLIPSIS);
+    RECT rule = {8, 26, 232, 27};
+    FillRect(dc, &rule, GetSysColorBrush(COLOR_3DSHADOW));
+    EndPaint(window, &paint);
+}
+
+// A handheld application runs once: a second start shows the running one and ends. The name
+// tells two starts apart even before the first has its window; one that ends meanwhile lets
+// the name go, and this start goes on as the first.
+bool bringRunningForward()
+{
+    std::wstring name = L"quillDemoApp " + demo.windowClass + L" " + demo.title;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+        onlyInstance = CreateMutexW(nullptr, FALSE, name.c_str());
+        if (onlyInstance && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+        if (onlyInstance)
+            CloseHandle(onlyInstance);
+        onlyInstance = nullptr;
+        HWND running = FindWindowW(demo.windowClass.c_str(), demo.title.c_str());
+        if (running && GetPropW(running, L"quillDemoApp")) {
+            journal("again");
+            if (IsWindowVisible(running))
+                SetForegroundWindow(running);
+            return true;
+        }
+    }
+    return false;
+}
 #endif
 
 LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -119,6 +162,10 @@ LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
         if (LOWORD(wParam) == kStartButton && HIWORD(wParam) == BN_CLICKED)
             onStart(window);
+        return 0;
+#else
+    case WM_PAINT:
+        paintApplication(window);
         return 0;
 #endif
     case WM_KEYDOWN:
@@ -136,6 +183,11 @@ LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         break;
     case WM_DESTROY:
         RemovePropW(window, L"quillDemoApp");
+#ifndef TODAY_SCREEN
+        if (onlyInstance)
+            CloseHandle(onlyInstance);
+        onlyInstance = nullptr;
+#endif
         PostQuitMessage(0);
         return 0;
     }
@@ -167,6 +219,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     anchorToDeviceRoot();
     readArguments();
+#ifndef TODAY_SCREEN
+    if (bringRunningForward())
+        return 0;
+#endif
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = demoProc;
     windowClass.hInstance = instance;
@@ -177,8 +233,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_POPUP, 0, 0, 240, 320, nullptr,
                                   nullptr, instance, nullptr);
 #else
-    HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_OVERLAPPEDWINDOW, 10, 30, 200,
-                                  200, nullptr, nullptr, instance, nullptr);
+    RECT screen;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0))
+        screen = RECT{0, 0, 240, 320};
+    HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_POPUP, screen.left,
+                                  screen.top + kBarHeight, screen.right - screen.left,
+                                  screen.bottom - screen.top - kBarHeight, nullptr, nullptr, instance, nullptr);
 #endif
     if (!window)
         return 1;

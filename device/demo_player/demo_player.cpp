@@ -6,6 +6,14 @@
 //        demoPlayer.exe shown      prints the Buttons page's App and button 1's press
 //        demoPlayer.exe front      prints the front window's class and title
 //        demoPlayer.exe menus N    waits until N pop-up menus show (a menu and its sub-menus)
+//        demoPlayer.exe apps       prints the Buttons page's App list, one entry a line
+//        demoPlayer.exe where ID   prints the screen point in the middle of a Buttons page control
+//        demoPlayer.exe box        waits for quillWend's message box and prints where it and
+//                                  its buttons are, its title and text, and whether the text
+//                                  fits the box whole
+//        demoPlayer.exe windows CLASS   prints how many top-level windows of the class exist
+//        demoPlayer.exe rect       prints the front window's place and whether it has a caption
+//        demoPlayer.exe text CLASS prints the text of the first edit control of a CLASS window
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
 #include <windows.h>
 
@@ -16,6 +24,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "device/sheet_remote.h"
 #include "platform/device_root.h"
@@ -118,6 +127,143 @@ int waitForMenus(int wanted)
     return 1;
 }
 
+int apps(HWND sheet)
+{
+    HWND list = GetDlgItem(buttonsPage(sheet), IDC_COMBO_APP);
+    LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[MAX_PATH] = L"";
+        if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < MAX_PATH)
+            SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        std::printf("%ls\n", text);
+    }
+    return count > 0 ? 0 : 1;
+}
+
+void printCentre(const char* what, HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    std::printf("%s %ld %ld\n", what, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+int where(HWND sheet, int id)
+{
+    HWND control = GetDlgItem(buttonsPage(sheet), id);
+    if (!control)
+        return 1;
+    printCentre("at", control);
+    return 0;
+}
+
+BOOL CALLBACK findBox(HWND window, LPARAM found)
+{
+    wchar_t className[16];
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HWND owner = GetWindow(window, GW_OWNER);
+    DWORD ownerProcess = 0;
+    GetWindowThreadProcessId(owner, &ownerProcess);
+    if (IsWindowVisible(window) && owner && ownerProcess == process && GetClassNameW(window, className, 16) &&
+        !std::wcscmp(className, L"#32770") && !FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr) &&
+        (GetDlgItem(window, IDOK) || GetDlgItem(window, IDNO))) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The box's text measured in the box's font at its control's width: "fits" when every
+// line is as wide as the control at most and all of them show.
+int box()
+{
+    HWND found = nullptr;
+    for (DWORD start = GetTickCount(); !found && GetTickCount() - start < kWaitMs; Sleep(50))
+        EnumWindows(findBox, reinterpret_cast<LPARAM>(&found));
+    if (!found)
+        return 1;
+    RECT rect;
+    GetWindowRect(found, &rect);
+    wchar_t title[256] = L"", text[1024] = L"";
+    GetWindowTextW(found, title, 256);
+    std::printf("box %ld %ld %ld %ld\ntitle %ls\n", rect.left, rect.top, rect.right, rect.bottom, title);
+    for (HWND child = GetWindow(found, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = L"";
+        GetClassNameW(child, className, 16);
+        if (!_wcsicmp(className, L"Static")) {
+            GetWindowTextW(child, text, 1024);
+            RECT client;
+            GetClientRect(child, &client);
+            // The font the box's template names; another process's font handle cannot be read.
+            HDC screen = GetDC(nullptr);
+            int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+            ReleaseDC(nullptr, screen);
+            HFONT own = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS Shell Dlg");
+            HDC dc = GetDC(child);
+            HGDIOBJ old = SelectObject(dc, own);
+            RECT needs = {0, 0, client.right, 0};
+            DrawTextW(dc, text, -1, &needs, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+            SelectObject(dc, old);
+            ReleaseDC(child, dc);
+            if (own)
+                DeleteObject(own);
+            bool fits = own && needs.right <= client.right && needs.bottom <= client.bottom;
+            std::printf("text %ls\n", text);
+            if (fits)
+                std::printf("fits\n");
+            else
+                std::printf("cut: needs %ld x %ld in %ld x %ld\n", needs.right, needs.bottom, client.right, client.bottom);
+        }
+    }
+    for (int id : {IDOK, IDYES, IDNO, IDCANCEL})
+        if (HWND button = GetDlgItem(found, id))
+            printCentre(id == IDOK ? "ok" : id == IDYES ? "yes" : id == IDNO ? "no" : "cancel", button);
+    return 0;
+}
+
+BOOL CALLBACK countClass(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<std::pair<const wchar_t*, int>*>(search);
+    wchar_t className[256] = L"";
+    if (GetClassNameW(window, className, 256) && !std::wcscmp(className, wanted->first))
+        ++wanted->second;
+    return TRUE;
+}
+
+int windows(const wchar_t* className)
+{
+    std::pair<const wchar_t*, int> search = {className, 0};
+    EnumWindows(countClass, reinterpret_cast<LPARAM>(&search));
+    std::printf("%d\n", search.second);
+    return 0;
+}
+
+int frontRect()
+{
+    HWND window = GetForegroundWindow();
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    bool caption = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+    std::printf("%ld %ld %ld %ld %s\n", rect.left, rect.top, rect.right, rect.bottom, caption ? "caption" : "no caption");
+    return 0;
+}
+
+int editText(const wchar_t* className)
+{
+    HWND window = FindWindowW(className, nullptr);
+    HWND edit = window ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+    if (!edit)
+        edit = window ? FindWindowExW(window, nullptr, L"RichEdit20W", nullptr) : nullptr;
+    if (!edit)
+        return 1;
+    // Asked of the control itself: another process's GetWindowTextW reads only its caption.
+    wchar_t text[1024] = L"";
+    SendMessageW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    std::printf("%ls\n", text);
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -127,6 +273,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return front();
     if (!std::wcsncmp(commandLine, L"menus ", 6))
         return waitForMenus(static_cast<int>(std::wcstol(commandLine + 6, nullptr, 10)));
+    if (!std::wcscmp(commandLine, L"box"))
+        return box();
+    if (!std::wcsncmp(commandLine, L"windows ", 8))
+        return windows(commandLine + 8);
+    if (!std::wcscmp(commandLine, L"rect"))
+        return frontRect();
+    if (!std::wcsncmp(commandLine, L"text ", 5))
+        return editText(commandLine + 5);
     HWND sheet = waitForSheet();
     if (!sheet)
         return 1;
@@ -134,6 +288,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return assign(sheet);
     if (!std::wcscmp(commandLine, L"shown"))
         return shown(sheet);
+    if (!std::wcscmp(commandLine, L"apps"))
+        return apps(sheet);
+    if (!std::wcsncmp(commandLine, L"where ", 6))
+        return where(sheet, static_cast<int>(std::wcstol(commandLine + 6, nullptr, 10)));
     if (!std::wcscmp(commandLine, L"cancel"))
         return PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0) ? 0 : 1;
     return std::wcscmp(commandLine, L"sheet") ? 2 : 0;

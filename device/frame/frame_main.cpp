@@ -32,7 +32,9 @@ namespace {
 
 const char kUsage[] =
     "usage: quillFrame --desktop NAME --journal DIR -- DRIVER COMMAND...\n"
-    "       quillFrame --where KEY\n";
+    "       quillFrame --where KEY\n"
+    "KEY: 1, 2, 3, 4, 5 (the hardware buttons), up, down, left, right, centre (the pad), or\n"
+    "screen (the screen's top left corner); prints \"X Y\" in the frame.\n";
 const char kReadyLine[] = "Tap a button or press F1\xE2\x80\x93" "F5, arrows, Enter";
 constexpr int kScreenWaitMs = 30000;
 constexpr off_t kFrameJournalBound = 64 * 1024;  // deviceFrame.txt, as the companion's journal
@@ -54,6 +56,8 @@ struct FrameState {
     int mouseKey = -1;  // the key the mouse holds down
     bool companionRunning = true;
     std::string words = kReadyLine;  // what the last gesture did
+    std::string idle = "no companion running";  // said while none runs
+    int said = 0;  // gestures and presses said so far
     std::string shown;  // the line as painted and journalled
     std::string journalDir;
     JournalFollower companionJournal;
@@ -140,7 +144,13 @@ void journalShown()
 
 std::string currentLine()
 {
-    return frame.companionRunning ? frame.words : "no companion running";
+    return frame.companionRunning ? frame.words : frame.idle;
+}
+
+// Each gesture's words begin with its number: a press like the one before reads as new.
+std::string numbered(const std::string& words)
+{
+    return "#" + std::to_string(++frame.said) + " " + words;
 }
 
 void paint()
@@ -166,10 +176,12 @@ void keyDown(int key)
         return;
     frame.pressed[key] = true;
     tellKeyboardDriver(&frame.driver, true, kFrameKeyNames[key]);
-    if (!frame.companionRunning)
-        showLine();  // said again for this press
-    else
+    if (!frame.companionRunning) {
+        frame.idle = numbered("no companion running");  // said again for this press
+        showLine();
+    } else {
         paint();
+    }
 }
 
 void keyUp(int key)
@@ -258,7 +270,7 @@ void readJournal()
     for (const std::string& line : newJournalLines(&frame.companionJournal)) {
         std::string words = gestureWords(line);
         if (!words.empty()) {
-            frame.words = words;
+            frame.words = isGestureLine(line) ? numbered(words) : words;
             showLine();
         }
     }

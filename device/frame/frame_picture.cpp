@@ -2,8 +2,10 @@
 #include "device/frame/frame_picture.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "tools/drawing/cairo_shapes.h"
+#include "tools/drawing/handheld_keys.h"
 
 const char* const kFrameKeyNames[kFrameKeyCount] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
 
@@ -21,17 +23,44 @@ constexpr Rgb kStripInk = {0.10, 0.13, 0.10};
 constexpr Rgb kWhite = {1, 1, 1};
 
 constexpr double kBodyLeft = 14, kBodyTop = 6, kBodyRight = 326, kBodyBottom = 604, kBodyRadius = 38;
-constexpr double kStripTop = 396, kStripBottom = 422;
-constexpr double kKeyRadius = 19;
-constexpr double kPadX = 170, kPadY = 510, kPadRadius = 48, kCentreRadius = 16, kArrowReach = 31;
+constexpr double kStripTop = 396, kStripBottom = 438;
+constexpr double kStripWidth = kScreenWidth + 4;
+constexpr double kPadX = 170, kPadY = 510;
 constexpr double kSideLeft = 5, kSideRight = 15, kSideTop = 150, kSideBottom = 220;
 
-struct RoundKey {
-    double x, y;
+// Buttons 1-4 in an arc around the pad, as the Buttons page draws them.
+const HandheldKeys kKeys = handheldKeys({kPadX, kPadY}, kBodyRight - kBodyLeft);
+
+// The line's sizes: as large as will hold it in two lines, else smaller in three.
+struct StripFont {
+    double size;
+    std::size_t lines;
 };
-// Buttons 1-4 in an arc around the pad, as the Buttons page draws them: 1 and 4 outside and
-// lower, 2 and 3 beside the pad and higher.
-constexpr RoundKey kRoundKeys[4] = {{46, 530}, {96, 478}, {244, 478}, {294, 530}};
+constexpr StripFont kStripFonts[] = {{11, 2}, {10, 3}};
+
+bool isJoiner(const std::string& word)
+{
+    return word == "\xC2\xB7" || word == "\xE2\x86\x92";  // "·", "→"
+}
+
+double advance(cairo_t* cr, const std::string& text)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// The last line cut after a whole character, with "…" behind, so that it fits.
+std::string cutToFit(cairo_t* cr, std::string text, double width)
+{
+    while (!text.empty() && advance(cr, text + "\xE2\x80\xA6") > width) {
+        std::size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.erase(end);
+    }
+    return text + "\xE2\x80\xA6";
+}
 
 void text(cairo_t* cr, const std::string& words, double x, double y, double size, bool bold, bool centred)
 {
@@ -71,27 +100,32 @@ void strip(cairo_t* cr, const std::string& line)
     cairo_fill(cr);
     setColour(cr, kStripInk);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    // The line is made smaller until it fits the strip.
-    double size = 11;
-    cairo_text_extents_t extents;
-    for (;; size -= 0.5) {
+    std::vector<std::string> lines;
+    double size = 0;
+    for (const StripFont& font : kStripFonts) {
+        size = font.size;
         cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, line.c_str(), &extents);
-        if (extents.x_advance <= kScreenWidth + 4 || size <= 6.5)
+        lines = wrapLine(cr, line, kStripWidth);
+        if (lines.size() <= font.lines)
             break;
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, kScreenX - 6, kStripTop, kScreenWidth + 12, kStripBottom - kStripTop);
-    cairo_clip(cr);
-    cairo_move_to(cr, 170 - extents.x_advance / 2, (kStripTop + kStripBottom) / 2 + 4);
-    cairo_show_text(cr, line.c_str());
-    cairo_restore(cr);
+    if (lines.size() > kStripFonts[1].lines) {
+        lines.resize(kStripFonts[1].lines);
+        lines.back() = cutToFit(cr, lines.back(), kStripWidth);
+    }
+    const double pitch = size + 2;
+    double baseline = (kStripTop + kStripBottom) / 2 - pitch * (lines.size() - 1) / 2 + size * 0.36;
+    for (const std::string& text : lines) {
+        cairo_move_to(cr, 170 - advance(cr, text) / 2, baseline);
+        cairo_show_text(cr, text.c_str());
+        baseline += pitch;
+    }
 }
 
 void roundKey(cairo_t* cr, int button, bool lit)
 {
-    const RoundKey& key = kRoundKeys[button];
-    circle(cr, key.x, key.y, kKeyRadius);
+    const KeySpot& key = kKeys.round[button];
+    circle(cr, key.x, key.y, kKeys.keyRadius);
     fillAndStroke(cr, lit ? kKeyLit : kKey, kKeyEdge, 1.5);
     setColour(cr, kWhite);
     text(cr, std::to_string(button + 1), key.x, key.y + 5, 14, true, true);
@@ -108,8 +142,8 @@ void sideKey(cairo_t* cr, bool lit)
 
 void arrow(cairo_t* cr, double angle, bool lit)
 {
-    double cx = kPadX + kArrowReach * std::cos(angle), cy = kPadY + kArrowReach * std::sin(angle);
-    const double size = 9;
+    double cx = kPadX + kKeys.arrowReach * std::cos(angle), cy = kPadY + kKeys.arrowReach * std::sin(angle);
+    const double size = kKeys.arrowSize;
     cairo_new_path(cr);
     cairo_move_to(cr, cx + size * std::cos(angle), cy + size * std::sin(angle));
     cairo_line_to(cr, cx + size * std::cos(angle + 2.3), cy + size * std::sin(angle + 2.3));
@@ -121,23 +155,48 @@ void arrow(cairo_t* cr, double angle, bool lit)
 
 void pad(cairo_t* cr, const bool pressed[kFrameKeyCount])
 {
-    circle(cr, kPadX, kPadY, kPadRadius);
+    circle(cr, kPadX, kPadY, kKeys.padRadius);
     fillAndStroke(cr, kKey, kKeyEdge, 1.5);
     const double angles[4] = {-kPi / 2, kPi / 2, kPi, 0};  // up, down, left, right
     for (int i = 0; i < 4; ++i)
         arrow(cr, angles[i], pressed[5 + i]);
-    circle(cr, kPadX, kPadY, kCentreRadius);
+    circle(cr, kPadX, kPadY, kKeys.centreRadius);
     fillAndStroke(cr, pressed[9] ? kKeyLit : Rgb{0.40, 0.44, 0.52}, kKeyEdge, 1);
 }
 
 }  // namespace
 
+std::vector<std::string> wrapLine(cairo_t* cr, const std::string& text, double width)
+{
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        if (!words.empty() && isJoiner(word))
+            words.back() += " " + word;
+        else if (!word.empty())
+            words.push_back(word);
+        start = end + 1;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& word : words) {
+        if (!lines.empty() && advance(cr, lines.back() + " " + word) <= width)
+            lines.back() += " " + word;
+        else
+            lines.push_back(word);
+    }
+    return lines;
+}
+
 void frameKeyCentre(int key, int* x, int* y)
 {
-    static const RoundKey pad[6] = {{(kSideLeft + kSideRight) / 2, (kSideTop + kSideBottom) / 2},
-                                    {kPadX, kPadY - kArrowReach}, {kPadX, kPadY + kArrowReach},
-                                    {kPadX - kArrowReach, kPadY}, {kPadX + kArrowReach, kPadY}, {kPadX, kPadY}};
-    const RoundKey& centre = key < 4 ? kRoundKeys[key] : pad[key - 4];
+    const double reach = kKeys.arrowReach;
+    const KeySpot pad[6] = {{(kSideLeft + kSideRight) / 2, (kSideTop + kSideBottom) / 2},
+                            {kPadX, kPadY - reach}, {kPadX, kPadY + reach},
+                            {kPadX - reach, kPadY}, {kPadX + reach, kPadY}, {kPadX, kPadY}};
+    const KeySpot& centre = key < 4 ? kKeys.round[key] : pad[key - 4];
     *x = static_cast<int>(centre.x);
     *y = static_cast<int>(centre.y);
 }
@@ -145,16 +204,16 @@ void frameKeyCentre(int key, int* x, int* y)
 int frameKeyAt(double x, double y)
 {
     for (int i = 0; i < 4; ++i) {
-        if (std::hypot(x - kRoundKeys[i].x, y - kRoundKeys[i].y) <= kKeyRadius + 4)
+        if (std::hypot(x - kKeys.round[i].x, y - kKeys.round[i].y) <= kKeys.keyRadius + 4)
             return i;
     }
     if (x >= kSideLeft - 4 && x <= kSideRight + 2 && y >= kSideTop - 4 && y <= kSideBottom + 4)
         return 4;
     double dx = x - kPadX, dy = y - kPadY;
     double distance = std::hypot(dx, dy);
-    if (distance > kPadRadius + 2)
+    if (distance > kKeys.padRadius + 2)
         return -1;
-    if (distance <= kCentreRadius + 2)
+    if (distance <= kKeys.centreRadius + 2)
         return 9;
     if (std::fabs(dy) >= std::fabs(dx))
         return dy < 0 ? 5 : 6;

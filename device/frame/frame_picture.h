@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 constexpr int kFrameWidth = 340;
 constexpr int kFrameHeight = 610;
@@ -24,6 +25,10 @@ void frameKeyCentre(int key, int* x, int* y);
 // The key under a point of the frame, or -1.
 int frameKeyAt(double x, double y);
 
+// Breaks text at its spaces into lines no wider than width in cr's current font; a "·" or "→"
+// stays with the word before it, and a word wider than the width has a line of its own.
+std::vector<std::string> wrapLine(cairo_t* cr, const std::string& text, double width);
+
 // Paints the whole frame (the screen's area left dark; the screen covers it): pressed keys
-// lit, the line in its strip.
+// lit, the line in its strip, wrapped onto a second line (a third, smaller) when long.
 void paintFrame(cairo_t* cr, const bool pressed[kFrameKeyCount], const std::string& line);

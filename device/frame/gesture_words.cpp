@@ -112,3 +112,8 @@ std::string gestureWords(const std::string& journalLine)
                                                                 : "companion ready: tap a button or F1\xE2\x80\x93" "F5";
     return "";
 }
+
+bool isGestureLine(const std::string& journalLine)
+{
+    return startsWith(journalLine, "GESTURE ") || startsWith(journalLine, "SIGNAL");
+}

@@ -6,3 +6,5 @@
 // The words for one journal line (UTF-8), or an empty string for a line the user need not
 // see (the companion's messages from quillWend, its reloads).
 std::string gestureWords(const std::string& journalLine);
+// Whether the line tells of a user's gesture (a button or the pad), not of the companion's state.
+bool isGestureLine(const std::string& journalLine);

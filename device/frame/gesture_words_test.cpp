@@ -35,4 +35,14 @@ TEST(GestureWordsTest, JournalLinesInTheUsersWords)
         EXPECT_EQ(c.said, gestureWords(c.journal)) << "journal line: " << c.journal;
 }
 
+// Only a user's gestures are numbered on the frame; the companion's own lines are not.
+TEST(GestureWordsTest, GesturesAreToldFromTheCompanionsState)
+{
+    for (const char* line : {"GESTURE button=up gesture=press profile=default slot=\"\" result=passed on: nothing assigned",
+                             "SIGNAL"})
+        EXPECT_TRUE(isGestureLine(line)) << line;
+    for (const char* line : {"PAUSED", "RESUMED", "start pid=42", "CONFIG_RELOAD lang=0 delay=500"})
+        EXPECT_FALSE(isGestureLine(line)) << line;
+}
+
 }  // namespace

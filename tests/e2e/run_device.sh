@@ -2,9 +2,13 @@
 # The run device as a person uses it, through the real X server (xdotool): clicks on the
 # frame's buttons and the host's F1 reach the application in front as the handheld's key
 # events, the companion acts on them in that application, which stays in front, and the
-# frame's line says what each did; ending quillWend with OK leaves the companion performing;
-# the Today screen's Start menu starts quillWend again with the saved profile; a key held when
-# the device closes goes up. Then scripts/run.sh --demo on its own device, headless.
+# frame's line says what each did, each press numbered anew, a pad direction with nothing
+# assigned too; ending quillWend with OK leaves the companion performing; applications run
+# once and fill the screen below the top bar; the Start menu holds the device's applications
+# and Wine's own programs, and starts quillWend again with the saved profile; quillWend's
+# question fits the screen and is answered by a click; a macro types into Wine's Notepad; a
+# key held when the device closes goes up. Then scripts/run.sh --demo on its own device,
+# headless.
 # Usage: run_device.sh BUILD_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,13 +61,16 @@ front() {
 check() {
   local what=$1 tenths=$2
   shift 2
-  if wait_for "$tenths" "$@"; then ok "$what"; else fail "$what"; fi
+  if wait_for "$tenths" "$@"; then ok "$what"; else fail "$what"; return 1; fi
 }
 has_line() {  # JOURNAL FROM PATTERN
   lines "$1" "$2" | grep -qF -- "$3"
 }
-frame_said() {  # FROM TEXT: the frame's line, since the mark
-  lines deviceFrame "$1" | grep -qxF -- "line $2"
+frame_said() {  # FROM TEXT: the frame's line, since the mark, after its number
+  lines deviceFrame "$1" | sed -E 's/^line #[0-9]+ /line /' | grep -qxF -- "line $2"
+}
+windows() {  # CLASS: how many top-level windows of the class
+  wine "$player" windows "$1" | tr -d '\r'
 }
 notes_in_front() {
   front | grep -qx 'class=NotesCls title=Notes'
@@ -116,14 +123,38 @@ check "OK ends quillWend" 300 ended "$program"
 wmark=$(( $(count quillWarp) + 1 )); mark=$(( $(count demoApp) + 1 )); fmark=$(( $(count deviceFrame) + 1 ))
 wait_for 300 notes_in_front
 click_at "${button1[@]}"
-check "after OK a press acts: Notes started" 300 has_line demoApp "$mark" "start class=NotesCls"
+# Notes runs already: a start brings it forward and ends.
+check "after OK a press acts: Notes started, the running one brought forward" 300 has_line demoApp "$mark" "again class=NotesCls"
 check "the frame's line: started Notes" 100 frame_said "$fmark" "Button 1 $dot press $dot default profile $arrow started Notes"
+# Four more presses: one Notes, and each press a new line under the screen.
+for _ in 1 2 3 4; do click_at "${button1[@]}"; done
+again() { [ "$(lines demoApp "$mark" | grep -c '^again class=NotesCls')" = 5 ]; }
+check "five presses, five starts handed to the running Notes" 300 again
+[ "$(windows NotesCls)" = 1 ] && ok "one Notes window" || fail "Notes windows: $(windows NotesCls)"
+said=$(lines deviceFrame "$fmark" | grep -c "started Notes$")
+numbers=$(lines deviceFrame "$fmark" | grep "started Notes$" | sed -E 's/^line (#[0-9]+) .*/\1/' | sort -u | wc -l)
+[ "$said" = 5 ] && [ "$numbers" = 5 ] && ok "five identical presses, five lines, each with its own number" ||
+  fail "the line for five presses: $(lines deviceFrame "$fmark" | tr '\n' '|')"
+[ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ] && ok "Notes fills the screen below the top bar" ||
+  fail "Notes' window: $(wine "$player" rect)"
+# A pad direction with nothing assigned, and a button with nothing assigned held: each is
+# passed on to Notes and said.
+fmark=$(( $(count deviceFrame) + 1 )); mark=$(( $(count demoApp) + 1 ))
+click_at $(where up)
+check "an unassigned pad direction reaches Notes" 300 has_line demoApp "$mark" "key 0x26"
+check "the frame says it passed on" 100 frame_said "$fmark" "Up $dot press $dot nothing assigned $arrow passed on"
+xdotool mousemove $((fx + button2[0])) $((fy + button2[1])) mousedown 1
+check "button 2 held, nothing assigned: passed on at once" 100 frame_said "$fmark" "Button 2 $dot press $dot nothing assigned $arrow passed on"
+xdotool mouseup 1
 
 # Notes' own profile: button 1's press scrolls up, button 2's hold scrolls down, button 3's
 # double-click scrolls left. Settings -> Buttons in the Today screen's Start menu starts
 # quillWend again, showing the saved default profile; Cancel, and the companion reloads.
 record=$'\xA7\xA7NotesCls\xA7C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes'
 { printf '0S1\0\0\0\0\0S2\0\0S3\0'; head -c 24 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notes.cfg"
+# Wine's Notepad: button 3's press replays the sample macro, which types a greeting.
+record=$'\xA7\xA7Notepad\xA7C:\\windows\\system32\\notepad.exe\xA7Untitled - Notepad'
+{ printf '0\0\0\0\0\0\0MCGreeting.mac\0'; head -c 25 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notepad.cfg"
 tmark=$(( $(count todayScreen) + 1 ))
 click_at "${start_button[@]}"
 wine "$player" menus 1 || fail "no Start menu"
@@ -134,16 +165,34 @@ check "Start menu: Settings -> Buttons chosen" 300 has_line todayScreen "$tmark"
 shown=$(wine "$player" shown | tr -d '\r')
 [ "$shown" = $'app=*<Default>\npress=Notes' ] && ok "quillWend again, the saved profile shown" ||
   fail "quillWend shows: $(echo $shown)"
+# The Start menu is the device's: its applications and Wine's own programs, no test entries.
+apps=$(wine "$player" apps | tr -d '\r' | tr '\n' '|')
+[ "$apps" = "*<Default>|*Notepad|*Notes|Calculator|Calendar|Contacts|File Explorer|File Manager|Minesweeper|Solitaire|Tasks|Today Screen|WordPad|" ] &&
+  ok "the App list: the device's applications" || fail "the App list: $apps"
+# The red cross asks whether to delete the profile: the question inside the screen, its title
+# and text whole; No, clicked, keeps the profile.
+delete=($(wine "$player" where "$(awk '/define IDC_IMAGE_DELETE /{print $3}' "$root/res/resource.h")" | tr -d '\r' | cut -d' ' -f2-))
+click_at $((screen[0] + delete[0])) $((screen[1] + delete[1]))
+box=$(wine "$player" box | tr -d '\r')
+read -r _ left top right bottom < <(echo "$box" | grep '^box ')
+[ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 240 ] && [ "$bottom" -le 320 ] &&
+  ok "the question inside the 240 x 320 screen: $left,$top - $right,$bottom" || fail "the question's box: $box"
+echo "$box" | grep -qx 'title quillWend' && echo "$box" | grep -qx 'text Do you really want to delete profile?' &&
+  echo "$box" | grep -qx fits && ok "its title and text whole" || fail "the question: $box"
+no=($(echo "$box" | sed -n 's/^no //p'))
+click_at $((screen[0] + no[0])) $((screen[1] + no[1]))
+shown=$(wine "$player" shown | tr -d '\r')
+[ "$shown" = $'app=*<Default>\npress=Notes' ] && ok "No clicked: the profile stays" || fail "after No: $(echo $shown)"
 wmark=$(( $(count quillWarp) + 1 ))
 wine "$player" cancel
 check "Cancel: the companion reloads" 300 has_line quillWarp "$wmark" "CONFIG_CLOSED"
 
-# A Notes of the test's own in front, with its profile: clicks, a hold and a double-click on
+# The test's Notes brought forward, with its profile: clicks, a hold and a double-click on
 # the frame, and F1, each performed in Notes, Notes still in front, each said on the frame.
 mark=$(( $(count demoApp) + 1 ))
 setsid wine 'C:\Program Files\Demo Apps\demoApp.exe' /class NotesCls /title Notes /keys 1 &
 device_pids+=($!)
-wait_for 300 has_line demoApp "$mark" "shown class=NotesCls"
+wait_for 300 has_line demoApp "$mark" "again class=NotesCls"
 wait_for 300 notes_in_front
 step() {  # DESCRIPTION KEY FRAME_TEXT ACTION...
   local what=$1 key=$2 said=$3
@@ -183,6 +232,23 @@ step "F2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" h
 downs() { [ "$(lines quillKeyboard "$1" | grep -c "^down key=$2 ")" = "$3" ]; }
 check "F2 held: one key-down" 10 downs "$kmark" 2 1
 
+# Notepad from the Start menu (its seventh entry, after Accessories, Games, Calendar,
+# Contacts, File Explorer and File Manager); button 3 on the frame replays the greeting into it.
+click_at "${start_button[@]}"
+wine "$player" menus 1 || fail "no Start menu"
+xdotool key --delay 60 Down Down Down Down Down Down Down Return
+notepad_in_front() { front | grep -q '^class=Notepad '; }
+check "Notepad started from the Start menu" 300 notepad_in_front
+fmark=$(( $(count deviceFrame) + 1 ))
+# The pointer first, then the click where it is: Wine takes the keys' state from the X server
+# when the pointer enters its screen, which would let go of a Shift the macro holds then.
+xdotool mousemove $((fx + button3[0])) $((fy + button3[1]))
+notepad_in_front
+xdotool click 1
+greeted() { [ "$(wine "$player" text Notepad | tr -d '\r')" = "Hello from quillWend" ]; }
+check "a macro typed into Notepad" 300 greeted || echo "  Notepad holds: $(wine "$player" text Notepad); the companion: $(lines quillWarp 1 | tail -n 3)"
+check "the frame says so" 100 frame_said "$fmark" "Button 3 $dot press $dot Notepad profile $arrow replaying macro Greeting.mac (44 key events)"
+
 # Closing the device with button 4 held down: its keys go up before the frame ends.
 kmark=$(( $(count quillKeyboard) + 1 ))
 xdotool mousemove $((fx + button4[0])) $((fy + button4[1])) mousedown 1
@@ -204,7 +270,9 @@ shot=$demo_prefix.shots/demo.png
 echo "$out" | grep -qx 'front window when shot: class=NotesCls title=Notes' && [ -s "$shot" ] &&
   [ "$(identify -format '%wx%h' "$shot")" = 340x610 ] && ok "--demo: the device's screenshot, Notes in front" ||
   fail "--demo: $out"
-echo "$out" | grep -qF "demo: Button 1 $dot press $dot default profile $arrow started Notes" &&
+echo "$out" | grep -q "^demo: #[0-9]* Button 1 $dot press $dot default profile $arrow started Notes$" &&
   ok "--demo: the frame's line says Notes started" || fail "--demo line: $out"
+[ "$(echo "$out" | tail -n 1)" = "The device has ended: every program of the run is closed." ] &&
+  ok "--demo: the run ends saying the device has ended" || fail "--demo's last line: $(echo "$out" | tail -n 1)"
 rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix"
 [ "$failures" -eq 0 ]

@@ -152,8 +152,12 @@ TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
 {
     ASSERT_TRUE(runCompanion());
     device::KeyTarget target;
-    // Nothing gives the pad an action: its keys are not even held.
+    // Nothing gives the pad an action: its keys are not even held. A press still reaches the
+    // application as it is, and is journalled as passed on.
     EXPECT_TRUE(device::keyIsFree(0, VK_UP));
+    device::pressDeviceKey(VK_DOWN);
+    EXPECT_EQ(std::vector<UINT>{VK_DOWN}, keysAt(target, 1));
+    target.clear();
 
     writeProfile(L"default", profile(0, {{15, "S2"}}));
     ASSERT_TRUE(reloadCompanion());
@@ -184,10 +188,11 @@ TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
     target.clear();
     device::pressDeviceKey(VK_UP);
     EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1));
-    std::vector<std::string> lines = waitForGestures(4);
-    ASSERT_EQ(4u, lines.size());
-    EXPECT_EQ("button=up gesture=press profile=default slot=\"\" result=passed on: nothing assigned", lines[1]);
-    EXPECT_EQ("button=up gesture=press profile=Target slot=\"\" result=passed on: navigation left alone", lines[3]);
+    std::vector<std::string> lines = waitForGestures(5);
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ("button=down gesture=press profile=default slot=\"\" result=passed on: nothing assigned", lines[0]);
+    EXPECT_EQ("button=up gesture=press profile=default slot=\"\" result=passed on: nothing assigned", lines[2]);
+    EXPECT_EQ("button=up gesture=press profile=Target slot=\"\" result=passed on: navigation left alone", lines[4]);
 }
 
 TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)

@@ -17,6 +17,7 @@
 
 #include "profiles/slot_bytes.h"
 #include "tools/drawing/cairo_shapes.h"
+#include "tools/drawing/handheld_keys.h"
 #include "tools/quillprof/profile_folder.h"
 #include "tools/quillprof/profile_model.h"
 
@@ -44,10 +45,11 @@ constexpr Rgb kWhite = {1, 1, 1};
 // The handheld, centred between the two columns of label blocks.
 constexpr double kBodyLeft = 330, kBodyRight = 570, kBodyTop = 80, kBodyBottom = 690;
 constexpr double kScreenLeft = 356, kScreenRight = 544, kScreenTop = 122, kScreenBottom = 378;
-constexpr double kPadX = 450, kPadY = 550, kPadRadius = 48;
-constexpr double kArrowReach = 30, kArrowSize = 9, kCentreRadius = 15;
-constexpr double kKeyRadius = 15, kKeyLeftX = 375, kKeyRightX = 525, kUpperKeyY = 500, kLowerKeyY = 600;
+constexpr double kPadX = 450, kPadY = 550;
 constexpr double kSideKeyY = 225;
+// The buttons and the pad as the run device's frame and the Buttons page place them.
+const HandheldKeys kKeys = handheldKeys({kPadX, kPadY}, kBodyRight - kBodyLeft);
+const double kArrowTip = kKeys.arrowReach + kKeys.arrowSize;  // from the pad's centre
 
 // The label blocks: five rows on each side.
 constexpr double kCardWidth = 264, kCardHeight = 80, kCardLeft[2] = {8, 628};
@@ -68,18 +70,21 @@ struct Callout {
     int points;
 };
 
-// Each side's rows keep their leaders' heights in order, so that no two leaders cross.
+// Each side's rows keep their leaders' heights in order, so that no two leaders cross: on
+// the left button 5, button 2 (higher, beside the pad), the left arrow, button 1 (lower,
+// outside) and down; on the right up, button 3, the right arrow, button 4 and the centre.
+// The left arrow's leader passes between buttons 2 and 1.
 const Callout kCallouts[kButtons] = {
     {4, 0, 0, {{kBodyLeft - 6, kSideKeyY}}, 1},
-    {0, 0, 1, {{kKeyLeftX - kKeyRadius, kUpperKeyY}}, 1},
-    {7, 0, 2, {{kPadX - kArrowReach - kArrowSize, kPadY}}, 1},
-    {1, 0, 3, {{kKeyLeftX - kKeyRadius, kLowerKeyY}}, 1},
-    {6, 0, 4, {{kPadX, 662}, {kPadX, kPadY + kArrowReach + kArrowSize}}, 2},
-    {5, 1, 0, {{kPadX, 440}, {kPadX, kPadY - kArrowReach - kArrowSize}}, 2},
-    {2, 1, 1, {{kKeyRightX + kKeyRadius, kUpperKeyY}}, 1},
-    {8, 1, 2, {{kPadX + kArrowReach + kArrowSize, kPadY}}, 1},
-    {3, 1, 3, {{kKeyRightX + kKeyRadius, kLowerKeyY}}, 1},
-    {9, 1, 4, {{500, 650}, {kPadX + kCentreRadius * 0.7071, kPadY + kCentreRadius * 0.7071}}, 2},
+    {1, 0, 1, {{kKeys.round[1].x - kKeys.keyRadius, kKeys.round[1].y}}, 1},
+    {7, 0, 2, {{kKeys.round[0].x, kPadY - 6}, {kPadX - kArrowTip, kPadY}}, 2},
+    {0, 0, 3, {{kKeys.round[0].x - kKeys.keyRadius, kKeys.round[0].y}}, 1},
+    {6, 0, 4, {{kPadX, 662}, {kPadX, kPadY + kArrowTip}}, 2},
+    {5, 1, 0, {{kPadX, 440}, {kPadX, kPadY - kArrowTip}}, 2},
+    {2, 1, 1, {{kKeys.round[2].x + kKeys.keyRadius, kKeys.round[2].y}}, 1},
+    {8, 1, 2, {{kKeys.round[3].x, kPadY - 6}, {kPadX + kArrowTip, kPadY}}, 2},
+    {3, 1, 3, {{kKeys.round[3].x + kKeys.keyRadius, kKeys.round[3].y}}, 1},
+    {9, 1, 4, {{500, 650}, {kPadX + kKeys.centreRadius * 0.7071, kPadY + kKeys.centreRadius * 0.7071}}, 2},
 };
 
 // What the picture shows, gathered before anything is drawn.
@@ -205,11 +210,12 @@ void drawCentredText(cairo_t* cr, Point centre, const std::string& text, Rgb col
 // A triangle pointing away from the pad's centre, dx and dy the unit direction.
 void drawArrow(cairo_t* cr, double dx, double dy)
 {
-    Point tip = {kPadX + dx * (kArrowReach + kArrowSize), kPadY + dy * (kArrowReach + kArrowSize)};
-    Point base = {kPadX + dx * kArrowReach, kPadY + dy * kArrowReach};
+    const double size = kKeys.arrowSize;
+    Point tip = {kPadX + dx * kArrowTip, kPadY + dy * kArrowTip};
+    Point base = {kPadX + dx * kKeys.arrowReach, kPadY + dy * kKeys.arrowReach};
     cairo_move_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, base.x - dy * kArrowSize, base.y + dx * kArrowSize);
-    cairo_line_to(cr, base.x + dy * kArrowSize, base.y - dx * kArrowSize);
+    cairo_line_to(cr, base.x - dy * size, base.y + dx * size);
+    cairo_line_to(cr, base.x + dy * size, base.y - dx * size);
     cairo_close_path(cr);
     setColour(cr, kWhite);
     cairo_fill(cr);
@@ -272,22 +278,21 @@ void drawDevice(cairo_t* cr, const Picture& picture)
     drawText(cr, kScreenLeft + 8, kScreenTop + 16, fitted(cr, title, kScreenRight - kScreenLeft - 16), kWhite);
     drawSummary(cr, picture);
 
-    const Point keys[4] = {{kKeyLeftX, kUpperKeyY}, {kKeyLeftX, kLowerKeyY}, {kKeyRightX, kUpperKeyY},
-                           {kKeyRightX, kLowerKeyY}};
     setFont(cr, 12, true);
     for (int key = 0; key < 4; ++key) {
-        circle(cr, keys[key].x, keys[key].y, kKeyRadius);
+        const KeySpot& spot = kKeys.round[key];
+        circle(cr, spot.x, spot.y, kKeys.keyRadius);
         fillAndStroke(cr, kKey, kKeyEdge, 1.5);
-        drawCentredText(cr, keys[key], std::to_string(key + 1), kWhite);
+        drawCentredText(cr, {spot.x, spot.y}, std::to_string(key + 1), kWhite);
     }
 
-    circle(cr, kPadX, kPadY, kPadRadius);
+    circle(cr, kPadX, kPadY, kKeys.padRadius);
     fillAndStroke(cr, kKey, kKeyEdge, 2);
     drawArrow(cr, 0, -1);
     drawArrow(cr, 0, 1);
     drawArrow(cr, -1, 0);
     drawArrow(cr, 1, 0);
-    circle(cr, kPadX, kPadY, kCentreRadius);
+    circle(cr, kPadX, kPadY, kKeys.centreRadius);
     fillAndStroke(cr, {0.42, 0.47, 0.55}, kKeyEdge, 1.5);
 }
 
