@@ -13,13 +13,7 @@ prefix=$2
 shift 2
 
 if [ "${QUILL_REUSE_PREFIX:-}" != 1 ] || [ ! -d "$prefix" ]; then
-  rm -rf "$prefix"
-  mkdir -p "$(dirname "$prefix")"
-  # The prefix is large and its system files are only read: link them, copy what gets written.
-  cp -al "$template" "$prefix"
-  for file in "$prefix"/*.reg; do
-    cp --remove-destination "$(readlink -f "$template/$(basename "$file")")" "$file"
-  done
+  "$here/copy_device.sh" "$template" "$prefix"
 fi
 # A program given by a path relative to here is found after the move onto the device's drive.
 [ -f "$1" ] && set -- "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" "${@:2}"

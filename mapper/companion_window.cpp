@@ -220,10 +220,12 @@ bool takesOrNotesPad(UINT code, UINT modifiers)
 }
 
 // Passed on only when no other program holds the key (quillWend's Settings page does while
-// it learns codes): a moment's hold of it tells.
+// it learns codes): a moment's hold of it tells. A press that comes in that moment fires the
+// probe instead of reaching the application, and is passed on (WM_HOTKEY below).
+constexpr int kProbeId = 0xBF00;
+
 bool heldElsewhere(UINT key)
 {
-    constexpr int kProbeId = 0xBF00;
     if (!RegisterHotKey(companion.window, kProbeId, 0, key))
         return true;
     UnregisterHotKey(companion.window, kProbeId);
@@ -353,6 +355,10 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         onPadPassed(static_cast<UINT>(wParam));
         return 0;
     case WM_HOTKEY:
+        if (wParam == kProbeId) {
+            passKeyOn(HIWORD(lParam), false);
+            return 0;
+        }
         // Without the key watch a key-up is never known: every hot key is a press, performed
         // at once. With it, the watch takes the key-down before it could be a hot key.
         if (!companion.watching)

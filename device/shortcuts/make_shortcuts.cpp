@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <string>
 
+#include "device/shortcuts/shell_link.h"
 #include "platform/device_root.h"
 
 namespace {
@@ -59,22 +60,8 @@ bool makeShortcut(const std::wstring& startMenu, const DemoShortcut& shortcut)
 {
     SHCreateDirectoryExW(nullptr, (startMenu + L"\\" + shortcut.folder).c_str(), nullptr);
     std::wstring path = shortcutPath(startMenu, shortcut);
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link))))
-        return false;
-    link->SetPath(shortcut.program);
-    if (shortcut.arguments)
-        link->SetArguments(shortcut.arguments);
-    link->SetWorkingDirectory(shortcut.arguments ? kDemoFolder : kDocuments);
-    IPersistFile* file = nullptr;
-    bool saved = false;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        saved = SUCCEEDED(file->Save(path.c_str(), TRUE));
-        file->Release();
-    }
-    link->Release();
-    return saved;
+    return makeShellLink(path.c_str(), shortcut.program, shortcut.arguments,
+                         shortcut.arguments ? kDemoFolder : kDocuments);
 }
 
 // A test's entry off the device; its folder goes with it once empty (Tools).

@@ -27,10 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "device/shortcuts/shell_link.h"
 #include "profiles/action_catalogue.h"
 #include "res/resource.h"
 #include "tests/e2e/walk_model.h"
 #include "tests/e2e/walk_remote.h"
+#include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
 
 namespace {
@@ -49,35 +51,6 @@ const wchar_t kGreekMacro[] = L"\u03a0\u03c1\u03c9\u03af";                      
 const int kDefaultSteps = 400;
 const unsigned kDefaultSeed = 22;
 
-std::string narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char code[12];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            out += code;
-        }
-    }
-    return out;
-}
-
-std::string shownBytes(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02X", c);
-            out += code;
-        }
-    }
-    return out;
-}
 
 long long environmentNumber(const wchar_t* name, long long fallback)
 {
@@ -155,8 +128,8 @@ std::vector<walk::Program> devicePrograms()
         demo(L"!Launcher", L"LauncherCls", L"!Launcher"),
         demo(kGreekName, L"GreekNotesCls", kGreekName),
         {L"Today Screen", true, walk::identityRecord(L"DesktopExplorerWindow", kTodayScreen, L"Desktop"), ""},
-        // Slower than any capture waits; a shortcut whose program is gone; a text file.
-        {L"Sleepy Head", false, "", "SleepyHeadCls"},
+        // A program that ends without a window; a shortcut whose program is gone; a text file.
+        {L"Quick Quitter", false, "", ""},
         {L"Gone App", false, "", ""},
         {L"Read Me", false, "", ""},
     };
@@ -164,31 +137,13 @@ std::vector<walk::Program> devicePrograms()
 
 const std::vector<AppChoice> kAppChoices = {
     {L"", 24},          {L"Notes", 12},     {L"File Explorer", 8}, {L"Solitaire", 8}, {L"!Launcher", 10},
-    {kGreekName, 8},    {L"Today Screen", 5}, {L"Read Me", 3},      {L"Gone App", 3},  {L"Sleepy Head", 1},
+    {kGreekName, 8},    {L"Today Screen", 5}, {L"Read Me", 3},      {L"Gone App", 3},  {L"Quick Quitter", 1},
 };
 
 const std::vector<std::wstring> kProgramEntries = {
     L"Notes", L"Solitaire", L"Calculator", L"File Explorer", L"!Launcher", kGreekName, L"Read Me", L"Gone App",
-    L"Sleepy Head",
+    L"Quick Quitter",
 };
-
-bool makeShortcut(const std::wstring& path, const std::wstring& target, const std::wstring& arguments)
-{
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link))))
-        return false;
-    link->SetPath(target.c_str());
-    link->SetArguments(arguments.c_str());
-    IPersistFile* file = nullptr;
-    bool saved = false;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        saved = SUCCEEDED(file->Save(path.c_str(), TRUE));
-        file->Release();
-    }
-    link->Release();
-    return saved;
-}
 
 std::wstring startMenuPrograms()
 {
@@ -232,15 +187,15 @@ protected:
             {L"!Launcher", kDemoApp, L"/class LauncherCls /title !Launcher"},
             {kGreekName, kDemoApp, std::wstring(L"/class GreekNotesCls /title ") + kGreekName},
             {L"Gone App", L"C:\\Program Files\\Gone\\goneApp.exe", L""},
-            // Its window comes long after the walk: the device's "Late Riser" would come up
-            // three seconds after a capture gave up, in front of a later capture.
-            {L"Sleepy Head", kDemoApp, L"/class SleepyHeadCls /title \"Sleepy Head\" /delay 3600000"},
+            // Ends at once without a window, so every capture of it gives up: the device's
+            // "Late Riser" would come up after a capture gave up, in front of a later one.
+            {L"Quick Quitter", L"C:\\windows\\system32\\rundll32.exe", L""},
         };
         for (const Shortcut& shortcut : shortcuts) {
             if (leftOut(shortcut.name))
                 continue;
             fixtureFiles_.push_back(programs + L"\\" + shortcut.name + L".lnk");
-            ASSERT_TRUE(makeShortcut(fixtureFiles_.back(), shortcut.target, shortcut.arguments)) << narrow(shortcut.name);
+            ASSERT_TRUE(makeShellLink(fixtureFiles_.back().c_str(), shortcut.target, shortcut.arguments.c_str(), nullptr)) << walk::printable(shortcut.name);
         }
         if (!leftOut(L"Read Me")) {
             fixtureFiles_.push_back(programs + L"\\Read Me.txt");
@@ -349,7 +304,7 @@ public:
                     if (gesture < 0)
                         continue;
                     std::wstring entry = actionEntry();
-                    description = "choose " + rowName(gesture) + " \"" + narrow(entry) + "\"";
+                    description = "choose " + rowName(gesture) + " \"" + walk::printable(entry) + "\"";
                     model_.chooseAction(gesture, entry);
                     taps = [page, gesture, entry, missing, isMissing] {
                         if (!walk::choose(page, IDC_COMBO_PRESS + gesture, entry, false))
@@ -365,7 +320,7 @@ public:
                 } else if (kind == 2) {  // an App-list choice
                     std::wstring app = appChoice();
                     std::wstring entry = model_.entryFor(app);
-                    description = "app \"" + narrow(entry) + "\"" + (model_.anyPending() ? yes ? " Yes" : " No" : "");
+                    description = "app \"" + walk::printable(entry) + "\"" + (model_.anyPending() ? yes ? " Yes" : " No" : "");
                     model_.chooseApp(app, yes, &answers);
                     taps = [page, entry, missing, isMissing] {
                         if (!walk::choose(page, IDC_COMBO_APP, entry, true))
@@ -429,7 +384,7 @@ public:
             description += "; " + walk::describe(answer);
         steps_.push_back(description);
         if (*isMissing)
-            problems.push_back("no list entry \"" + narrow(*missing) + "\" to choose");
+            problems.push_back("no list entry \"" + walk::printable(*missing) + "\" to choose");
         if (ends && problems.empty()) {
             DWORD code = quill_.waitForExit(15000);
             if (code != 0)
@@ -605,14 +560,14 @@ private:
         for (const auto& expected : model_.files) {
             auto found = actual.find(expected.first);
             if (found == actual.end())
-                problems->push_back(narrow(expected.first) + ".cfg missing; it must hold " + shownBytes(expected.second));
+                problems->push_back(walk::printable(expected.first) + ".cfg missing; it must hold " + profile_bytes::shown(expected.second));
             else if (found->second != expected.second)
-                problems->push_back(narrow(expected.first) + ".cfg holds " + shownBytes(found->second) +
-                                    "\n    it must hold " + shownBytes(expected.second));
+                problems->push_back(walk::printable(expected.first) + ".cfg holds " + profile_bytes::shown(found->second) +
+                                    "\n    it must hold " + profile_bytes::shown(expected.second));
         }
         for (const auto& file : actual)
             if (!model_.files.count(file.first))
-                problems->push_back(narrow(file.first) + ".cfg must not exist; it holds " + shownBytes(file.second));
+                problems->push_back(walk::printable(file.first) + ".cfg must not exist; it holds " + profile_bytes::shown(file.second));
     }
 
     void checkPage(std::vector<std::string>* problems)
@@ -624,10 +579,10 @@ private:
         };
         HWND appList = GetDlgItem(page, IDC_COMBO_APP);
         std::wstring first = walk::listEntry(appList, 0);
-        expect(first == L"*<Default>", "the App list begins with \"" + narrow(first) + "\", not \"*<Default>\"");
+        expect(first == L"*<Default>", "the App list begins with \"" + walk::printable(first) + "\", not \"*<Default>\"");
         std::wstring app = walk::text(appList);
         expect(app == model_.appEntry(),
-               "the App list shows \"" + narrow(app) + "\", expected \"" + narrow(model_.appEntry()) + "\"");
+               "the App list shows \"" + walk::printable(app) + "\", expected \"" + walk::printable(model_.appEntry()) + "\"");
 
         bool navigation = walk::checked(page, IDC_CHECK_NO_NAVIGATION);
         expect(navigation == model_.noNavigationChecked(),
@@ -655,7 +610,7 @@ private:
                 continue;
             std::wstring listed = walk::text(GetDlgItem(page, IDC_COMBO_PRESS + gesture));
             expect(listed == model_.rowText(gesture),
-                   "the " + row + " row shows \"" + narrow(listed) + "\", expected \"" + narrow(model_.rowText(gesture)) +
+                   "the " + row + " row shows \"" + walk::printable(listed) + "\", expected \"" + walk::printable(model_.rowText(gesture)) +
                        "\"" + (model_.pending(gesture) ? " (pending)" : " (stored)"));
             bool usable = walk::enabled(page, IDC_COMBO_PRESS + gesture);
             expect(usable == model_.rowEnabled(gesture),

@@ -17,12 +17,7 @@ build=$(cd "$1" && pwd)
 prefix=$build/devices/tests/run_device
 player=$build/device/demoPlayer.exe
 
-rm -rf "$prefix"
-mkdir -p "$(dirname "$prefix")"
-cp -al "$build/devices/template" "$prefix"
-for file in "$prefix"/*.reg; do
-  cp --remove-destination "$(readlink -f "$build/devices/template/$(basename "$file")")" "$file"
-done
+"$root/device/copy_device.sh" "$build/devices/template" "$prefix"
 . "$root/device/device_env.sh" "$prefix"
 "$root/device/place_programs.sh" "$build" "$prefix"
 . "$root/device/run_device.sh"

@@ -24,20 +24,6 @@ const int kFileTypes = 0x470;
 const int kFileName = 0x480;
 const int kFileNameCombo = 0x47C;
 
-std::string narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            char code[12];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            out += code;
-        }
-    }
-    return out;
-}
 
 std::wstring className(HWND window)
 {
@@ -184,9 +170,9 @@ void answerPicker(HWND picker, DWORD processId, const std::wstring& pick, std::v
             pressButton(picker, IDOK);
             if (!IsWindow(picker) || !IsWindowVisible(picker))
                 return;
-            problems->push_back("the picker stayed open after OK on " + narrow(pick));
+            problems->push_back("the picker stayed open after OK on " + printable(pick));
         } else {
-            problems->push_back("the picker does not list " + narrow(pick));
+            problems->push_back("the picker does not list " + printable(pick));
         }
     }
     pressButton(picker, IDCANCEL);
@@ -233,11 +219,11 @@ std::string describe(const Answer& answer)
 {
     switch (answer.kind) {
     case Shown::Question:
-        return "question \"" + narrow(answer.text) + "\" answered " + (answer.yes ? "Yes" : "No");
+        return "question \"" + printable(answer.text) + "\" answered " + (answer.yes ? "Yes" : "No");
     case Shown::Picker:
-        return answer.pick.empty() ? "picker cancelled" : "picker " + narrow(answer.pick);
+        return answer.pick.empty() ? "picker cancelled" : "picker " + printable(answer.pick);
     case Shown::FileDialog:
-        return answer.pick.empty() ? "file-open dialog cancelled" : "file-open dialog " + narrow(answer.pick);
+        return answer.pick.empty() ? "file-open dialog cancelled" : "file-open dialog " + printable(answer.pick);
     }
     return "";
 }
@@ -411,19 +397,19 @@ std::vector<std::string> RemoteQuill::perform(const std::function<void()>& taps,
                     continue;
                 seen = L"an unexpected box \"" + text(window) + L"\": \"" + boxText(window) + L"\"";
                 answered.push_back(window);
-                problems.push_back(narrow(seen));
+                problems.push_back(printable(seen));
                 dismiss(window);
                 continue;
             }
             answered.push_back(window);
             if (next >= answers.size()) {
-                problems.push_back("unexpected: " + narrow(seen));
+                problems.push_back("unexpected: " + printable(seen));
                 dismiss(window);
                 continue;
             }
             const Answer& expected = answers[next];
             if (expected.kind != kind || (kind == Shown::Question && expected.text != boxText(window))) {
-                problems.push_back("expected " + describe(expected) + ", got " + narrow(seen));
+                problems.push_back("expected " + describe(expected) + ", got " + printable(seen));
                 dismiss(window);
                 continue;
             }
@@ -446,6 +432,21 @@ std::vector<std::string> RemoteQuill::perform(const std::function<void()>& taps,
     for (; next < answers.size(); ++next)
         problems.push_back("expected " + describe(answers[next]) + ", nothing came up");
     return problems;
+}
+
+std::string printable(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char code[12];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
 }
 
 }  // namespace walk

@@ -68,4 +68,7 @@ LRESULT picture(HWND page, int id);  // the bitmap handle a picture shows, as a 
 // Ends every demo application still running (a capture that gave up leaves one behind).
 void endDemoApps();
 
+// Text for a failure message: printable ASCII as it is, every other character as \uXXXX.
+std::string printable(const std::wstring& text);
+
 }  // namespace walk

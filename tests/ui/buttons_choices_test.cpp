@@ -5,14 +5,13 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <shlobj.h>
-#include <shobjidl.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "device/shortcuts/shell_link.h"
 #include "profiles/profile_store.h"
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
@@ -42,25 +41,6 @@ std::wstring inPrograms(const std::wstring& name)
     return startMenu() + L"\\Programs\\" + name;
 }
 
-// A shortcut of the test's own in the Start menu's Programs folder.
-bool makeShortcut(const std::wstring& name, const std::wstring& target, const std::wstring& arguments)
-{
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link))))
-        return false;
-    link->SetPath(target.c_str());
-    link->SetArguments(arguments.c_str());
-    IPersistFile* file = nullptr;
-    bool saved = false;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        saved = SUCCEEDED(file->Save(inPrograms(name + L".lnk").c_str(), TRUE));
-        file->Release();
-    }
-    link->Release();
-    return saved;
-}
-
 class ButtonsChoicesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +64,7 @@ protected:
         if (target.empty())
             device::writeFile(path, "");
         else
-            ASSERT_TRUE(makeShortcut(name.substr(0, name.size() - 4), target, arguments));
+            ASSERT_TRUE(makeShellLink(path.c_str(), target.c_str(), arguments.c_str(), nullptr));
         added_.push_back(path);
     }
 
