@@ -81,3 +81,26 @@ stop_run_device() {
   frame_pid=
   server_pid=
 }
+
+# A device of a script's own (a test's, a benchmark's): a fresh copy of the template with the
+# latest programs, on an X server of its own so that clicks land on it and nowhere else; the
+# device and the server end when the script does. Sets c (drive C:) and journal.
+# Usage: own_run_device BUILD_DIR PREFIX
+own_run_device() {
+  "$run_device_folder/copy_device.sh" "$1/devices/template" "$2"
+  . "$run_device_folder/device_env.sh" "$2"
+  "$run_device_folder/place_programs.sh" "$1" "$2"
+  unset DISPLAY
+  . "$run_device_folder/display.sh"
+  start_display 640x700x24 || exit 1
+  own_display_pid=$display_pid
+  trap end_own_run_device EXIT
+  c=$2/drive_c
+  journal=$c/journal
+}
+
+end_own_run_device() {
+  stop_run_device
+  kill "$own_display_pid" 2>/dev/null
+  wait "$own_display_pid" 2>/dev/null
+}

@@ -29,7 +29,7 @@ struct BoxButton {
     const wchar_t* label;
 };
 
-struct BoxSpec {
+struct BoxContent {
     const wchar_t* text;
     const wchar_t* title;
     BoxButton buttons[3];
@@ -37,30 +37,30 @@ struct BoxSpec {
     int defaultIndex;
 };
 
-BoxSpec specFor(const wchar_t* text, const wchar_t* title, UINT flags)
+BoxContent contentFor(const wchar_t* text, const wchar_t* title, UINT flags)
 {
     const BoxButton ok = {IDOK, L"OK"}, cancel = {IDCANCEL, L"Cancel"}, yes = {IDYES, L"&Yes"}, no = {IDNO, L"&No"};
-    BoxSpec spec = {text ? text : L"", title ? title : L"Error", {ok}, 1, 0};
+    BoxContent content = {text ? text : L"", title ? title : L"Error", {ok}, 1, 0};
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        spec.buttons[1] = cancel;
-        spec.count = 2;
+        content.buttons[1] = cancel;
+        content.count = 2;
         break;
     case MB_YESNO:
-        spec.buttons[0] = yes;
-        spec.buttons[1] = no;
-        spec.count = 2;
+        content.buttons[0] = yes;
+        content.buttons[1] = no;
+        content.count = 2;
         break;
     case MB_YESNOCANCEL:
-        spec.buttons[0] = yes;
-        spec.buttons[1] = no;
-        spec.buttons[2] = cancel;
-        spec.count = 3;
+        content.buttons[0] = yes;
+        content.buttons[1] = no;
+        content.buttons[2] = cancel;
+        content.count = 3;
         break;
     }
     int chosen = static_cast<int>((flags & MB_DEFMASK) >> 8);
-    spec.defaultIndex = chosen < spec.count ? chosen : 0;
-    return spec;
+    content.defaultIndex = chosen < content.count ? chosen : 0;
+    return content;
 }
 
 // A DLGTEMPLATE and its items, word by word; positions are set once the box is made.
@@ -102,23 +102,23 @@ private:
     std::vector<WORD> words_;
 };
 
-TemplateWords boxTemplate(const BoxSpec& spec)
+TemplateWords boxTemplate(const BoxContent& content)
 {
     TemplateWords words;
     words.dword(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT);
     words.dword(WS_EX_DLGMODALFRAME);
-    words.word(static_cast<WORD>(1 + spec.count));
+    words.word(static_cast<WORD>(1 + content.count));
     for (int i = 0; i < 4; ++i)
         words.word(0);
     words.word(0);  // no menu
     words.word(0);  // the dialog class
-    words.text(spec.title);
+    words.text(content.title);
     words.word(8);
     words.text(L"MS Shell Dlg");
-    words.item(SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, kTextId, kStaticClass, spec.text);
-    for (int i = 0; i < spec.count; ++i)
-        words.item((i == spec.defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0),
-                   spec.buttons[i].id, kButtonClass, spec.buttons[i].label);
+    words.item(SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, kTextId, kStaticClass, content.text);
+    for (int i = 0; i < content.count; ++i)
+        words.item((i == content.defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0),
+                   content.buttons[i].id, kButtonClass, content.buttons[i].label);
     return words;
 }
 
@@ -145,7 +145,7 @@ int titleWidth(HDC dc, const wchar_t* title)
 
 // The box as wide as its text, title and buttons need, never wider than the screen; the
 // text wrapped to that width; the box in the middle of the screen's work area.
-void layOutBox(HWND box, const BoxSpec& spec)
+void layOutBox(HWND box, const BoxContent& content)
 {
     RECT work;
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
@@ -162,23 +162,23 @@ void layOutBox(HWND box, const BoxSpec& spec)
     RECT buttonUnits = {0, 0, 40, 14};
     MapDialogRect(box, &buttonUnits);
     int buttonWidth = buttonUnits.right, buttonHeight = buttonUnits.bottom;
-    for (int i = 0; i < spec.count; ++i) {
-        int labelWidth = textSize(dc, font, spec.buttons[i].label, 0, DT_SINGLELINE).cx + 2 * kMargin;
+    for (int i = 0; i < content.count; ++i) {
+        int labelWidth = textSize(dc, font, content.buttons[i].label, 0, DT_SINGLELINE).cx + 2 * kMargin;
         if (labelWidth > buttonWidth)
             buttonWidth = labelWidth;
     }
-    const int rowWidth = spec.count * buttonWidth + (spec.count - 1) * kButtonGap;
+    const int rowWidth = content.count * buttonWidth + (content.count - 1) * kButtonGap;
     int clientWidth = rowWidth + 2 * kMargin;
-    int captionWidth = titleWidth(dc, spec.title) - frameWidth;
+    int captionWidth = titleWidth(dc, content.title) - frameWidth;
     if (captionWidth > clientWidth)
         clientWidth = captionWidth;
-    SIZE text = textSize(dc, font, spec.text, widest - 2 * kMargin, kTextFormat);
+    SIZE text = textSize(dc, font, content.text, widest - 2 * kMargin, kTextFormat);
     if (text.cx + 2 * kMargin > clientWidth)
         clientWidth = text.cx + 2 * kMargin;
     if (clientWidth > widest)
         clientWidth = widest;
     // Wrapped at the width finally chosen, which a narrower box may have changed.
-    text = textSize(dc, font, spec.text, clientWidth - 2 * kMargin, kTextFormat);
+    text = textSize(dc, font, content.text, clientWidth - 2 * kMargin, kTextFormat);
     ReleaseDC(box, dc);
 
     int clientHeight = kMargin + text.cy + kMargin + buttonHeight + kMargin;
@@ -193,25 +193,25 @@ void layOutBox(HWND box, const BoxSpec& spec)
     int buttonsTop = client.bottom - kMargin - buttonHeight;
     MoveWindow(GetDlgItem(box, kTextId), kMargin, kMargin, clientWidth - 2 * kMargin, buttonsTop - 2 * kMargin, FALSE);
     int left = (client.right - rowWidth) / 2;
-    for (int i = 0; i < spec.count; ++i, left += buttonWidth + kButtonGap)
-        MoveWindow(GetDlgItem(box, spec.buttons[i].id), left, buttonsTop, buttonWidth, buttonHeight, FALSE);
+    for (int i = 0; i < content.count; ++i, left += buttonWidth + kButtonGap)
+        MoveWindow(GetDlgItem(box, content.buttons[i].id), left, buttonsTop, buttonWidth, buttonHeight, FALSE);
 }
 
-bool hasButton(const BoxSpec& spec, int id)
+bool hasButton(const BoxContent& content, int id)
 {
-    for (int i = 0; i < spec.count; ++i)
-        if (spec.buttons[i].id == id)
+    for (int i = 0; i < content.count; ++i)
+        if (content.buttons[i].id == id)
             return true;
     return false;
 }
 
 // As MessageBoxW answers: a button ends the box with its id; OK, or Escape on a box with OK
 // only, ends it with IDOK; Escape ends it with IDCANCEL only where there is a Cancel button.
-void onCommand(HWND box, const BoxSpec& spec, int id)
+void onCommand(HWND box, const BoxContent& content, int id)
 {
-    if (hasButton(spec, id))
+    if (hasButton(content, id))
         EndDialog(box, id);
-    else if (id == IDOK || (id == IDCANCEL && spec.count == 1))
+    else if (id == IDOK || (id == IDCANCEL && content.count == 1))
         EndDialog(box, IDOK);
 }
 
@@ -219,17 +219,17 @@ INT_PTR CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG: {
-        const BoxSpec* spec = reinterpret_cast<const BoxSpec*>(lParam);
+        const BoxContent* content = reinterpret_cast<const BoxContent*>(lParam);
         SetWindowLongPtrW(box, DWLP_USER, lParam);
-        layOutBox(box, *spec);
-        HWND chosen = GetDlgItem(box, spec->buttons[spec->defaultIndex].id);
-        SendMessageW(box, DM_SETDEFID, spec->buttons[spec->defaultIndex].id, 0);
+        layOutBox(box, *content);
+        HWND chosen = GetDlgItem(box, content->buttons[content->defaultIndex].id);
+        SendMessageW(box, DM_SETDEFID, content->buttons[content->defaultIndex].id, 0);
         SetFocus(chosen);
         return FALSE;
     }
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED || lParam == 0)
-            onCommand(box, *reinterpret_cast<const BoxSpec*>(GetWindowLongPtrW(box, DWLP_USER)), LOWORD(wParam));
+            onCommand(box, *reinterpret_cast<const BoxContent*>(GetWindowLongPtrW(box, DWLP_USER)), LOWORD(wParam));
         return TRUE;
     }
     return FALSE;
@@ -239,11 +239,11 @@ INT_PTR CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 
 int deviceMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT flags)
 {
-    BoxSpec spec = specFor(text, title, flags);
-    TemplateWords words = boxTemplate(spec);
+    BoxContent content = contentFor(text, title, flags);
+    TemplateWords words = boxTemplate(content);
     HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), words.get(), root, boxProc,
-                                             reinterpret_cast<LPARAM>(&spec));
+                                             reinterpret_cast<LPARAM>(&content));
     return result > 0 ? static_cast<int>(result) : 0;
 }
 

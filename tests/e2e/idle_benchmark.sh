@@ -13,23 +13,8 @@ build=$(cd "$1" && pwd)
 seconds=${2:-10}
 prefix=$build/devices/bench_idle
 
-"$root/device/copy_device.sh" "$build/devices/template" "$prefix"
-. "$root/device/device_env.sh" "$prefix"
-"$root/device/place_programs.sh" "$build" "$prefix"
 . "$root/device/run_device.sh"
-unset DISPLAY
-. "$root/device/display.sh"
-start_display 640x700x24 || exit 1
-xvfb=$display_pid
-cleanup() {
-  stop_run_device
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-
-c=$prefix/drive_c
-journal=$c/journal
+own_run_device "$build" "$prefix"
 # 1,000 application profiles of the size quillWend writes, each with its record.
 python3 - "$c/My Documents/quillWend" <<'PY'
 import os, sys

@@ -17,24 +17,8 @@ build=$(cd "$1" && pwd)
 prefix=$build/devices/tests/run_device
 player=$build/device/demoPlayer.exe
 
-"$root/device/copy_device.sh" "$build/devices/template" "$prefix"
-. "$root/device/device_env.sh" "$prefix"
-"$root/device/place_programs.sh" "$build" "$prefix"
 . "$root/device/run_device.sh"
-# Its own X server, so that the clicks land on this device and nowhere else.
-unset DISPLAY
-. "$root/device/display.sh"
-start_display 640x700x24 || exit 1
-xvfb=$display_pid
-cleanup() {
-  stop_run_device
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-
-c=$prefix/drive_c
-journal=$c/journal
+own_run_device "$build" "$prefix"
 failures=0
 fail() {
   echo "FAIL $*"
@@ -253,7 +237,7 @@ wait "$frame_pid"
 [ "$(lines quillKeyboard "$kmark" | tr '\n' '|')" = "down key=4 code=0xC4 win|up key=4 code=0xC4 win|end|" ] &&
   ok "closed while button 4 was held: its keys went up" || fail "closed while held: $(lines quillKeyboard "$kmark" | tr '\n' '|')"
 xdotool mouseup 1
-cleanup
+end_own_run_device
 trap - EXIT
 
 # The demo, headless on a device of its own.
