@@ -20,6 +20,8 @@ struct RecorderState {
     std::string macro;
 };
 RecorderState recorder = {};
+// How long the keyboard must be quiet after the stop before the recorder ends.
+constexpr DWORD kDrainQuietMs = 100;
 
 // The left and right modifiers are recorded as the plain ones.
 int recordedKey(DWORD key)
@@ -102,6 +104,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     }
     if (hook)
         UnhookWindowsHookEx(hook);
+    // The stop comes in the middle of the signal's own press: its key-ups may already be on
+    // their way to this hook. Answered before the thread ends, or they would be lost to the
+    // device (a Win key left down would change the next button's press).
+    while (MsgWaitForMultipleObjects(0, nullptr, FALSE, kDrainQuietMs, QS_ALLINPUT) == WAIT_OBJECT_0) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
     writeMacro(target);
     CloseHandle(stop);
     return 0;
