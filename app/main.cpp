@@ -1,9 +1,9 @@
 // quillWend's process entry: one instance at a time, start-up, the message loop, the end.
 #include <windows.h>
 
-#include "app/companion.h"
-#include "base/log.h"
 #include "app/main_window.h"
+#include "base/companion.h"
+#include "base/log.h"
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
 

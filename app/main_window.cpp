@@ -1,17 +1,13 @@
 // Start-up state, the main window and the one-time shutdown.
 #include "app/main_window.h"
 
-#include <cwchar>
-
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
 #include "recording/recording.h"
 #include "res/resource.h"
 #include "ui/sheet.h"
-
-AppState appState;
 
 namespace {
 
@@ -73,11 +69,6 @@ const wchar_t* const kMediaPlayerKeys[] = {
 };
 
 }  // namespace
-
-void setHelpBase()
-{
-    wcscpy(appState.helpBase, settingsStore.lang == 1 ? L"file:quillWend_de.htm#" : L"file:quillWend.htm#");
-}
 
 void resetMediaPlayerKeys()
 {

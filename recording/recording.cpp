@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -14,7 +14,6 @@
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"
 #include "profiles/text_convert.h"
-#include "ui/buttons_page_state.h"
 
 RecordingState recordingState = Idle;
 
@@ -22,6 +21,9 @@ namespace {
 
 // The picker whose Record button armed the recording; told when the new macro is saved.
 HWND armingPicker = nullptr;
+// The application recorded for, as the page showed it when armed; none for the default profile.
+bool recordingForApplication = false;
+wchar_t recordedApplication[kPathCapacity];
 
 using StartMacroRecording = void (*)(const wchar_t* targetPath);
 using EndMacroRecording = void (*)(const char* macroName);
@@ -56,15 +58,14 @@ Function driverExport(HMODULE driver, const wchar_t* name)
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(getProcAddressW(driver, name)));
 }
 
-// The macro's name: the shown application's, made a file name, or empty for the default.
-void macroNameOfShownProfile(char* name, int capacity)
+// The macro's name: the recorded application's, made a file name, or empty for the default.
+void macroNameOfRecordedProfile(char* name, int capacity)
 {
     name[0] = '\0';
-    if (buttonsPageState.showingDefault)
+    if (!recordingForApplication)
         return;
     wchar_t application[kPathCapacity];
-    wcsncpy(application, buttonsPageState.currentAppName, kPathCapacity - 1);
-    application[kPathCapacity - 1] = L'\0';
+    wcscpy(application, recordedApplication);
     sanitizeName(application);
     name[toAnsiFitting(application, name, capacity - 1)] = '\0';
 }
@@ -93,17 +94,23 @@ void endRecording(const char* macroName)
     FreeLibrary(driver);
 }
 
-void armRecording(HWND picker)
+void armRecording(HWND picker, const wchar_t* application)
 {
     armingPicker = picker;
+    recordingForApplication = application != nullptr;
+    recordedApplication[0] = L'\0';
+    if (application) {
+        wcsncpy(recordedApplication, application, kPathCapacity - 1);
+        recordedApplication[kPathCapacity - 1] = L'\0';
+    }
     recordingState = Armed;
     notifyCompanion(MSG_RECORD_ARMED);
     const wchar_t* instruction = getText(33, nullptr,
                                          L"Navigate to where you want macro recording to start, then press hardware "
                                          L"button 4.  Press button 4 again to end recording.");
     deviceMessageBox(picker, instruction, L"quillWend", MB_OK);
-    if (!buttonsPageState.showingDefault)
-        launchShortcut(buttonsPageState.currentAppName);
+    if (recordingForApplication)
+        launchShortcut(recordedApplication);
 }
 
 bool onRecordSignal()
@@ -116,7 +123,7 @@ bool onRecordSignal()
     } else {
         writeLog("stop recording");
         char name[kPathCapacity];
-        macroNameOfShownProfile(name, kPathCapacity);
+        macroNameOfRecordedProfile(name, kPathCapacity);
         endRecording(name);
         notifyCompanion(MSG_RECORD_ENDED);
         recordingState = Idle;

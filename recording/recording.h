@@ -11,9 +11,10 @@ extern RecordingState recordingState;
 // macro list afresh and comes to the front.
 constexpr UINT kRecordingEnded = WM_APP + 2;
 
-// The Record button: armed, the companion told, the user instructed, and the shown
-// application started so that the recording can begin inside it.
-void armRecording(HWND picker);
+// The Record button: armed, the companion told, the user instructed, and the application
+// started so that the recording can begin inside it. The application is the one the Buttons
+// page shows (null for the default profile); the new macro takes its name.
+void armRecording(HWND picker, const wchar_t* application);
 
 // The start/stop signal. False while idle: the message is then not handled.
 bool onRecordSignal();

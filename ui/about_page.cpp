@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/log.h"
 #include "i18n/text_catalogue.h"
 #include "platform/device_calls.h"

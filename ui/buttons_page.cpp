@@ -9,7 +9,6 @@
 
 #include <cwchar>
 
-#include "app/main_window.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
@@ -19,6 +18,7 @@
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
 #include "res/resource.h"
+#include "ui/app_state.h"
 #include "ui/button_slots.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"

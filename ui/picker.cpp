@@ -6,7 +6,6 @@
 
 #include <cwchar>
 
-#include "app/main_window.h"
 #include "base/paths.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
@@ -17,6 +16,7 @@
 #include "profiles/text_convert.h"
 #include "recording/recording.h"
 #include "res/resource.h"
+#include "ui/app_state.h"
 #include "ui/buttons_page_state.h"
 
 PickerState pickerState = {Macro, L"", -1, nullptr};
@@ -306,7 +306,7 @@ INT_PTR CALLBACK pickerDlgProc(HWND picker, UINT message, WPARAM wParam, LPARAM 
             closePicker(picker, IDCANCEL);
             return TRUE;
         case IDC_BUTTON_RECORD:
-            armRecording(picker);
+            armRecording(picker, buttonsPageState.showingDefault ? nullptr : buttonsPageState.currentAppName);
             return TRUE;
         }
         break;

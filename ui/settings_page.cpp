@@ -7,13 +7,13 @@
 
 #include <cwchar>
 
-#include "app/companion.h"
-#include "app/main_window.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
+#include "ui/app_state.h"
 #include "ui/sheet.h"
 
 SettingsPageState settingsPageState;

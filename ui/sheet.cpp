@@ -5,12 +5,12 @@
 
 #include <cwchar>
 
-#include "app/main_window.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/pocket_shell.h"
 #include "res/resource.h"
 #include "ui/about_page.h"
+#include "ui/app_state.h"
 #include "ui/buttons_page.h"
 #include "ui/settings_page.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "tests/support/device.h"
 

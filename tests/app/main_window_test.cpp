@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
 #include "app/main_window.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "tests/support/device.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "tests/mapper/companion_support.h"
 #include "tests/support/device.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "mapper/journal.h"
 #include "tests/mapper/companion_support.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "tests/support/device.h"
 
 namespace companion_support {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "mapper/gestures.h"
 #include "tests/mapper/companion_support.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "mapper/mapper_config.h"
 #include "platform/device_root.h"

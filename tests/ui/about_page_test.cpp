@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/log.h"
 #include "res/resource.h"
 #include "tests/support/device.h"

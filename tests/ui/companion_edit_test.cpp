@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
 #include "tests/ui/buttons_driver.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
 #include "app/main_window.h"
+#include "base/companion.h"
 #include "profiles/profile_store.h"
 #include "recording/recording.h"
 #include "res/resource.h"

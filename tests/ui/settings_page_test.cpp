@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
 #include "app/main_window.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"

@@ -1,5 +1,5 @@
 // Finding, starting and notifying the companion mapper.
-#include "app/companion.h"
+#include "base/companion.h"
 
 #include "base/paths.h"
 #include "base/settings.h"
