@@ -15,6 +15,11 @@ shift 2
 if [ "${QUILL_REUSE_PREFIX:-}" != 1 ] || [ ! -d "$prefix" ]; then
   "$here/copy_device.sh" "$template" "$prefix"
 fi
+# Without its device the programs would be placed in the host's own root.
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "run_in_device: no device at $prefix (scripts/setup.sh makes the template $template)" >&2
+  exit 1
+fi
 # A program given by a path relative to here is found after the move onto the device's drive.
 [ -f "$1" ] && set -- "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" "${@:2}"
 . "$here/device_env.sh" "$(cd "$prefix" && pwd)"
