@@ -1,26 +1,21 @@
-// Body, keys and the line, in the same shades as quillprof's picture of the handheld.
+// The frame's body, keys and line; the body and keys are drawn as in every picture of the handheld.
 #include "device/frame/frame_picture.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "tools/drawing/cairo_shapes.h"
-#include "tools/drawing/handheld_keys.h"
+#include "tools/drawing/handheld_drawing.h"
 
 const char* const kFrameKeyNames[kFrameKeyCount] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr Rgb kBodyLight = {0.27, 0.30, 0.36};
 constexpr Rgb kBodyDark = {0.16, 0.18, 0.22};
 constexpr Rgb kBezel = {0.07, 0.08, 0.10};
-constexpr Rgb kKey = {0.33, 0.37, 0.44};
-constexpr Rgb kKeyLit = {0.55, 0.68, 0.86};
-constexpr Rgb kKeyEdge = {0.62, 0.66, 0.72};
+constexpr Rgb kLettering = {0.55, 0.58, 0.64};
 constexpr Rgb kStrip = {0.80, 0.85, 0.78};
 constexpr Rgb kStripInk = {0.10, 0.13, 0.10};
-constexpr Rgb kWhite = {1, 1, 1};
 
 constexpr double kBodyLeft = 14, kBodyTop = 6, kBodyRight = 326, kBodyBottom = 604, kBodyRadius = 38;
 constexpr double kStripTop = 396, kStripBottom = 438;
@@ -30,6 +25,9 @@ constexpr double kSideLeft = 5, kSideRight = 15, kSideTop = 150, kSideBottom = 2
 
 // Buttons 1-4 in an arc around the pad, as the Buttons page draws them.
 const HandheldKeys kKeys = handheldKeys({kPadX, kPadY}, kBodyRight - kBodyLeft);
+// Shaded from top to bottom, without an edge; arrows with swept-back corners.
+constexpr BodyShade kBodyShade = {{0, kBodyTop}, {0, kBodyBottom}, 2, {0, 1}, {kBodyLight, kBodyDark}};
+constexpr PadLook kPadLook = {1.5, {0.40, 0.44, 0.52}, 1, 2.3};
 
 // The line's sizes: as large as will hold it in two lines, else smaller in three.
 struct StripFont {
@@ -43,30 +41,9 @@ bool isJoiner(const std::string& word)
     return word == "\xC2\xB7" || word == "\xE2\x86\x92";  // "·", "→"
 }
 
-double advance(cairo_t* cr, const std::string& text)
-{
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    return extents.x_advance;
-}
-
-// The last line cut after a whole character, with "…" behind, so that it fits.
-std::string cutToFit(cairo_t* cr, std::string text, double width)
-{
-    while (!text.empty() && advance(cr, text + "\xE2\x80\xA6") > width) {
-        std::size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        text.erase(end);
-    }
-    return text + "\xE2\x80\xA6";
-}
-
 void text(cairo_t* cr, const std::string& words, double x, double y, double size, bool bold, bool centred)
 {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    setFont(cr, size, bold);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, words.c_str(), &extents);
     double left = centred ? x - extents.width / 2 - extents.x_bearing : x;
@@ -76,20 +53,12 @@ void text(cairo_t* cr, const std::string& words, double x, double y, double size
 
 void body(cairo_t* cr)
 {
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, kBodyTop, 0, kBodyBottom);
-    cairo_pattern_add_color_stop_rgb(shade, 0, kBodyLight.r, kBodyLight.g, kBodyLight.b);
-    cairo_pattern_add_color_stop_rgb(shade, 1, kBodyDark.r, kBodyDark.g, kBodyDark.b);
-    roundedRectangle(cr, kBodyLeft, kBodyTop, kBodyRight - kBodyLeft, kBodyBottom - kBodyTop, kBodyRadius);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
+    drawBody(cr, {kBodyLeft, kBodyTop, kBodyRight - kBodyLeft, kBodyBottom - kBodyTop}, kBodyRadius, kBodyShade, {},
+             0);
     // The speaker slot and the screen's bezel.
-    roundedRectangle(cr, 140, 28, 60, 7, 3.5);
-    setColour(cr, kBezel);
-    cairo_fill(cr);
-    roundedRectangle(cr, kScreenX - 8, kScreenY - 8, kScreenWidth + 16, kScreenHeight + 16, 6);
-    cairo_fill(cr);
-    setColour(cr, {0.55, 0.58, 0.64});
+    drawOpening(cr, {140, 28, 60, 7}, 3.5, kBezel);
+    drawOpening(cr, {kScreenX - 8, kScreenY - 8, kScreenWidth + 16, kScreenHeight + 16}, 6, kBezel);
+    setColour(cr, kLettering);
     text(cr, "quillWend", 170, 52, 10, true, true);
 }
 
@@ -116,7 +85,7 @@ void strip(cairo_t* cr, const std::string& line)
     const double pitch = size + 2;
     double baseline = (kStripTop + kStripBottom) / 2 - pitch * (lines.size() - 1) / 2 + size * 0.36;
     for (const std::string& text : lines) {
-        cairo_move_to(cr, 170 - advance(cr, text) / 2, baseline);
+        cairo_move_to(cr, 170 - textAdvance(cr, text) / 2, baseline);
         cairo_show_text(cr, text.c_str());
         baseline += pitch;
     }
@@ -124,44 +93,17 @@ void strip(cairo_t* cr, const std::string& line)
 
 void roundKey(cairo_t* cr, int button, bool lit)
 {
+    drawRoundKey(cr, kKeys, button, lit);
     const KeySpot& key = kKeys.round[button];
-    circle(cr, key.x, key.y, kKeys.keyRadius);
-    fillAndStroke(cr, lit ? kKeyLit : kKey, kKeyEdge, 1.5);
-    setColour(cr, kWhite);
+    setColour(cr, kKeyInk);
     text(cr, std::to_string(button + 1), key.x, key.y + 5, 14, true, true);
 }
 
 void sideKey(cairo_t* cr, bool lit)
 {
-    cairo_new_path(cr);
-    roundedRectangle(cr, kSideLeft, kSideTop, kSideRight - kSideLeft, kSideBottom - kSideTop, 3);
-    fillAndStroke(cr, lit ? kKeyLit : kKey, kKeyEdge, 1);
-    setColour(cr, {0.55, 0.58, 0.64});
+    drawSideKey(cr, {kSideLeft, kSideTop, kSideRight - kSideLeft, kSideBottom - kSideTop}, lit);
+    setColour(cr, kLettering);
     text(cr, "5", kSideRight + 8, (kSideTop + kSideBottom) / 2 + 4, 10, true, true);
-}
-
-void arrow(cairo_t* cr, double angle, bool lit)
-{
-    double cx = kPadX + kKeys.arrowReach * std::cos(angle), cy = kPadY + kKeys.arrowReach * std::sin(angle);
-    const double size = kKeys.arrowSize;
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx + size * std::cos(angle), cy + size * std::sin(angle));
-    cairo_line_to(cr, cx + size * std::cos(angle + 2.3), cy + size * std::sin(angle + 2.3));
-    cairo_line_to(cr, cx + size * std::cos(angle - 2.3), cy + size * std::sin(angle - 2.3));
-    cairo_close_path(cr);
-    setColour(cr, lit ? kKeyLit : kWhite);
-    cairo_fill(cr);
-}
-
-void pad(cairo_t* cr, const bool pressed[kFrameKeyCount])
-{
-    circle(cr, kPadX, kPadY, kKeys.padRadius);
-    fillAndStroke(cr, kKey, kKeyEdge, 1.5);
-    const double angles[4] = {-kPi / 2, kPi / 2, kPi, 0};  // up, down, left, right
-    for (int i = 0; i < 4; ++i)
-        arrow(cr, angles[i], pressed[5 + i]);
-    circle(cr, kPadX, kPadY, kKeys.centreRadius);
-    fillAndStroke(cr, pressed[9] ? kKeyLit : Rgb{0.40, 0.44, 0.52}, kKeyEdge, 1);
 }
 
 }  // namespace
@@ -182,7 +124,7 @@ std::vector<std::string> wrapLine(cairo_t* cr, const std::string& text, double w
     }
     std::vector<std::string> lines;
     for (const std::string& word : words) {
-        if (!lines.empty() && advance(cr, lines.back() + " " + word) <= width)
+        if (!lines.empty() && textAdvance(cr, lines.back() + " " + word) <= width)
             lines.back() += " " + word;
         else
             lines.push_back(word);
@@ -228,6 +170,6 @@ void paintFrame(cairo_t* cr, const bool pressed[kFrameKeyCount], const std::stri
     sideKey(cr, pressed[4]);
     for (int i = 0; i < 4; ++i)
         roundKey(cr, i, pressed[i]);
-    pad(cr, pressed);
+    drawPad(cr, kKeys, {kPadX, kPadY}, kPadLook, pressed + 5);
     strip(cr, line);
 }

@@ -1,3 +1,4 @@
+// Shapes and text for the native pictures, on top of cairo's paths and toy fonts.
 #include "tools/drawing/cairo_shapes.h"
 
 namespace {
@@ -35,4 +36,32 @@ void fillAndStroke(cairo_t* cr, Rgb fill, Rgb edge, double lineWidth)
     setColour(cr, edge);
     cairo_set_line_width(cr, lineWidth);
     cairo_stroke(cr);
+}
+
+void setFont(cairo_t* cr, double size, bool bold)
+{
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+double textAdvance(cairo_t* cr, const std::string& text)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+std::string cutToFit(cairo_t* cr, std::string text, double width)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    while (!text.empty() && textAdvance(cr, text + ellipsis) > width) {
+        std::size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.erase(end);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+    }
+    return text + ellipsis;
 }

@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "profiles/slot_bytes.h"
-#include "tools/drawing/cairo_shapes.h"
-#include "tools/drawing/handheld_keys.h"
+#include "tools/drawing/handheld_drawing.h"
 #include "tools/quillprof/profile_folder.h"
 #include "tools/quillprof/profile_model.h"
 
@@ -35,9 +34,7 @@ constexpr Rgb kMuted = {0.42, 0.45, 0.50};  // gesture names, subtitle
 constexpr Rgb kLeader = {0.45, 0.50, 0.58};
 constexpr Rgb kCard = {0.96, 0.97, 0.98};
 constexpr Rgb kCardEdge = {0.84, 0.86, 0.89};
-constexpr Rgb kBody = {0.20, 0.23, 0.28};
-constexpr Rgb kKey = {0.33, 0.37, 0.44};
-constexpr Rgb kKeyEdge = {0.62, 0.66, 0.72};
+constexpr Rgb kBodyEdge = {0.10, 0.11, 0.14};
 constexpr Rgb kScreen = {0.93, 0.95, 0.97};
 constexpr Rgb kTitleBar = {0.12, 0.36, 0.66};
 constexpr Rgb kWhite = {1, 1, 1};
@@ -50,6 +47,10 @@ constexpr double kSideKeyY = 225;
 // The buttons and the pad as the run device's frame and the Buttons page place them.
 const HandheldKeys kKeys = handheldKeys({kPadX, kPadY}, kBodyRight - kBodyLeft);
 const double kArrowTip = kKeys.arrowReach + kKeys.arrowSize;  // from the pad's centre
+// Shaded from left to right with an edge; arrows with square backs.
+constexpr BodyShade kBodyShade = {{kBodyLeft, 0}, {kBodyRight, 0}, 3, {0, 0.5, 1},
+                                  {{0.25, 0.28, 0.34}, {0.20, 0.23, 0.28}, {0.16, 0.18, 0.22}}};
+constexpr PadLook kPadLook = {2, {0.42, 0.47, 0.55}, 1.5, kSquareBackedArrow};
 
 // The label blocks: five rows on each side.
 constexpr double kCardWidth = 264, kCardHeight = 80, kCardLeft[2] = {8, 628};
@@ -158,38 +159,10 @@ bool gatherPicture(const std::vector<std::string>& positional, Picture* picture,
     return true;
 }
 
-void setFont(cairo_t* cr, double size, bool bold)
-{
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
-
-double advance(cairo_t* cr, const std::string& text)
-{
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    return extents.x_advance;
-}
-
-// The text as it fits in the width in the current font: cut after a whole character, with
-// "…" behind, when it does not.
+// The text as it fits in the width in the current font: cut, with "…" behind, when it does not.
 std::string fitted(cairo_t* cr, const std::string& text, double width)
 {
-    if (advance(cr, text) <= width)
-        return text;
-    std::string cut = text;
-    while (!cut.empty()) {
-        std::size_t end = cut.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.erase(end);
-        while (!cut.empty() && cut.back() == ' ')
-            cut.pop_back();
-        if (advance(cr, cut + "\xE2\x80\xA6") <= width)
-            return cut + "\xE2\x80\xA6";
-    }
-    return "\xE2\x80\xA6";
+    return textAdvance(cr, text) <= width ? text : cutToFit(cr, text, width);
 }
 
 void drawText(cairo_t* cr, double x, double baseline, const std::string& text, Rgb colour)
@@ -207,20 +180,6 @@ void drawCentredText(cairo_t* cr, Point centre, const std::string& text, Rgb col
              text, colour);
 }
 
-// A triangle pointing away from the pad's centre, dx and dy the unit direction.
-void drawArrow(cairo_t* cr, double dx, double dy)
-{
-    const double size = kKeys.arrowSize;
-    Point tip = {kPadX + dx * kArrowTip, kPadY + dy * kArrowTip};
-    Point base = {kPadX + dx * kKeys.arrowReach, kPadY + dy * kKeys.arrowReach};
-    cairo_move_to(cr, tip.x, tip.y);
-    cairo_line_to(cr, base.x - dy * size, base.y + dx * size);
-    cairo_line_to(cr, base.x + dy * size, base.y - dx * size);
-    cairo_close_path(cr);
-    setColour(cr, kWhite);
-    cairo_fill(cr);
-}
-
 // On the screen, how many gestures come from where, in the shades of the label blocks.
 void drawSummary(cairo_t* cr, const Picture& picture)
 {
@@ -234,10 +193,10 @@ void drawSummary(cairo_t* cr, const Picture& picture)
     double centre = (kScreenLeft + kScreenRight) / 2, baseline = (kScreenTop + kScreenBottom) / 2 - 10;
     setFont(cr, 12, false);
     const std::string heading = "gestures in force";
-    drawText(cr, centre - advance(cr, heading) / 2, baseline - 26, heading, kMuted);
+    drawText(cr, centre - textAdvance(cr, heading) / 2, baseline - 26, heading, kMuted);
     setFont(cr, 14, true);
     for (const auto& line : lines) {
-        drawText(cr, centre - advance(cr, line.first) / 2, baseline, line.first, line.second);
+        drawText(cr, centre - textAdvance(cr, line.first) / 2, baseline, line.first, line.second);
         baseline += 22;
     }
 }
@@ -245,29 +204,12 @@ void drawSummary(cairo_t* cr, const Picture& picture)
 void drawDevice(cairo_t* cr, const Picture& picture)
 {
     const std::string& title = picture.title;
-    cairo_pattern_t* shine = cairo_pattern_create_linear(kBodyLeft, 0, kBodyRight, 0);
-    cairo_pattern_add_color_stop_rgb(shine, 0, 0.25, 0.28, 0.34);
-    cairo_pattern_add_color_stop_rgb(shine, 0.5, kBody.r, kBody.g, kBody.b);
-    cairo_pattern_add_color_stop_rgb(shine, 1, 0.16, 0.18, 0.22);
-    roundedRectangle(cr, kBodyLeft, kBodyTop, kBodyRight - kBodyLeft, kBodyBottom - kBodyTop, 30);
-    cairo_set_source(cr, shine);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(shine);
-    setColour(cr, {0.10, 0.11, 0.14});
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-
+    drawBody(cr, {kBodyLeft, kBodyTop, kBodyRight - kBodyLeft, kBodyBottom - kBodyTop}, 30, kBodyShade, kBodyEdge, 2);
     // The side button, and the speaker above the screen.
-    roundedRectangle(cr, kBodyLeft - 6, kSideKeyY - 24, 8, 48, 3);
-    fillAndStroke(cr, kKey, kKeyEdge, 1);
-    roundedRectangle(cr, kPadX - 26, 96, 52, 6, 3);
-    setColour(cr, {0.10, 0.11, 0.14});
-    cairo_fill(cr);
-
-    roundedRectangle(cr, kScreenLeft - 6, kScreenTop - 6, kScreenRight - kScreenLeft + 12,
-                     kScreenBottom - kScreenTop + 12, 6);
-    setColour(cr, {0.08, 0.09, 0.11});
-    cairo_fill(cr);
+    drawSideKey(cr, {kBodyLeft - 6, kSideKeyY - 24, 8, 48}, false);
+    drawOpening(cr, {kPadX - 26, 96, 52, 6}, 3, kBodyEdge);
+    drawOpening(cr, {kScreenLeft - 6, kScreenTop - 6, kScreenRight - kScreenLeft + 12, kScreenBottom - kScreenTop + 12},
+                6, {0.08, 0.09, 0.11});
     cairo_rectangle(cr, kScreenLeft, kScreenTop, kScreenRight - kScreenLeft, kScreenBottom - kScreenTop);
     setColour(cr, kScreen);
     cairo_fill(cr);
@@ -280,20 +222,11 @@ void drawDevice(cairo_t* cr, const Picture& picture)
 
     setFont(cr, 12, true);
     for (int key = 0; key < 4; ++key) {
-        const KeySpot& spot = kKeys.round[key];
-        circle(cr, spot.x, spot.y, kKeys.keyRadius);
-        fillAndStroke(cr, kKey, kKeyEdge, 1.5);
-        drawCentredText(cr, {spot.x, spot.y}, std::to_string(key + 1), kWhite);
+        drawRoundKey(cr, kKeys, key, false);
+        drawCentredText(cr, {kKeys.round[key].x, kKeys.round[key].y}, std::to_string(key + 1), kKeyInk);
     }
-
-    circle(cr, kPadX, kPadY, kKeys.padRadius);
-    fillAndStroke(cr, kKey, kKeyEdge, 2);
-    drawArrow(cr, 0, -1);
-    drawArrow(cr, 0, 1);
-    drawArrow(cr, -1, 0);
-    drawArrow(cr, 1, 0);
-    circle(cr, kPadX, kPadY, kKeys.centreRadius);
-    fillAndStroke(cr, {0.42, 0.47, 0.55}, kKeyEdge, 1.5);
+    const bool unlit[5] = {};
+    drawPad(cr, kKeys, {kPadX, kPadY}, kPadLook, unlit);
 }
 
 Rgb sourceInk(const Cell& cell)
