@@ -245,6 +245,18 @@ DWORD companionProcessId()
     return id;
 }
 
+bool waitForRecorder(DWORD timeoutMs)
+{
+    return waitUntil(
+        [] {
+            HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, L"quillRecorderStop");
+            if (stop)
+                CloseHandle(stop);
+            return stop != nullptr;
+        },
+        timeoutMs);
+}
+
 void removeTree(const std::wstring& path)
 {
     WIN32_FIND_DATAW found;
