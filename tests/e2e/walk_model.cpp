@@ -248,7 +248,7 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
             return false;
         slot += ansi(argument);
         // Right after the pick the list shows the same words in every language.
-        shownText = code == "MC" ? L"{Macro} " + pick.substr(0, pick.find(L'.')) : L"{Shortcut} " + pick;
+        shownText = (code == "MC" ? L"{Macro} " : L"{Shortcut} ") + pick;
     } else if (code == "DC") {
         std::wstring path = picks_.document();
         answers->push_back({Shown::FileDialog, L"", false, path});
