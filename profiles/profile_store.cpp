@@ -89,6 +89,14 @@ bool writeProfileFile(const wchar_t* path, char digit, const ProfileBuffer& buff
     return false;
 }
 
+// The application profile carries the identity record the companion knows it by.
+bool hasIdentityRecord(const ProfileBuffer& buffer)
+{
+    RecordFields fields;
+    return buffer.used > 0 &&
+           parseRecord(reinterpret_cast<const unsigned char*>(buffer.bytes), static_cast<std::size_t>(buffer.used), &fields);
+}
+
 }  // namespace
 
 ProfileBuffer& profileBuffer(WhichBuffer which)
@@ -178,14 +186,6 @@ int loadProfile(WhichBuffer which, wchar_t* name)
     return result;
 }
 
-bool appBufferHasRecord()
-{
-    const ProfileBuffer& buffer = profileBuffer(kAppBuffer);
-    RecordFields fields;
-    return buffer.used > 0 &&
-           parseRecord(reinterpret_cast<const unsigned char*>(buffer.bytes), static_cast<std::size_t>(buffer.used), &fields);
-}
-
 bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation)
 {
     char digit = static_cast<char>('0' + 2 * (disableNavigation ? 1 : 0) + (disableDefault ? 1 : 0));
@@ -214,7 +214,7 @@ bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
         return false;
     // An application profile the companion cannot match would never take effect, and would
     // show as a profile all the same.
-    if (which == kAppBuffer && !appBufferHasRecord()) {
+    if (which == kAppBuffer && !hasIdentityRecord(buffer)) {
         logFailedSave(path);
         return false;
     }

@@ -33,9 +33,6 @@ int loadProfile(WhichBuffer which, wchar_t* name);
 // when nothing was written.
 bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation);
 
-// Whether the application buffer carries an identity record.
-bool appBufferHasRecord();
-
 // The slot's text, read-only; empty when the profile has no such slot.
 const char* getSlot(int slot, WhichBuffer which);
 
