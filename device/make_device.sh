@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Lays out a fresh simulated handheld as a Wine prefix: drive C: is the device's root, the
-# built program and the stand-ins go where the device keeps them, and the registry holds
-# only what a new device has. Each run and test works on its own copy of this prefix.
+# Lays out a fresh simulated handheld as a Wine prefix: drive C: is the device's root and only
+# drive, the built program and the stand-ins go where the device keeps them, and the registry
+# holds only what a new device has. Each run and test works on its own copy of this prefix.
 # Usage: make_device.sh BUILD_DIR PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
