@@ -32,4 +32,6 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Device /d 240x320 /f >/de
 
 # The server saves the registry and ends a few seconds after the last process.
 wait "$server" || true
+# Once more with no server: the device's registry keeps to itself too.
+"$here/seal_device.sh" "$WINEPREFIX"
 echo "device laid out in $WINEPREFIX"

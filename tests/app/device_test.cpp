@@ -1,12 +1,14 @@
-// What a program sees of the device it runs on: drive C: alone, the user's folders the
-// device's own, and the font Wine draws caption buttons with.
+// What a program sees of the device it runs on: drive C: alone, the user's folders and the
+// shell's Desktop and Trash the device's own, and the font Wine draws caption buttons with.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,85 @@ TEST(DeviceTest, TheUsersFoldersAreFoldersOfTheDevice)
             << path << ": a folder, not a link (attributes 0x" << std::hex << attributes << ")";
         EXPECT_TRUE(samePath(L"\\\\?\\" + path, finalPath(path))) << path << " leads to " << finalPath(path);
     }
+}
+
+// The items of one of the shell's folders, each as its name and its file-system path (empty
+// for a virtual item such as My Computer). Empty also when the folder cannot be listed.
+struct ShellItem {
+    std::wstring name;
+    std::wstring path;
+};
+
+std::vector<ShellItem> shellItems(int csidl, HRESULT* listed)
+{
+    std::vector<ShellItem> items;
+    *listed = E_FAIL;
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop)))
+        return items;
+    PIDLIST_ABSOLUTE location = nullptr;
+    IShellFolder* folder = nullptr;
+    if (csidl == CSIDL_DESKTOP) {
+        folder = desktop;
+        folder->AddRef();
+    } else if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, csidl, &location))) {
+        desktop->BindToObject(location, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+    }
+    IEnumIDList* list = nullptr;
+    if (folder)
+        *listed = folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &list);
+    if (*listed == S_OK && list) {
+        PITEMID_CHILD child = nullptr;
+        while (list->Next(1, &child, nullptr) == S_OK) {
+            ShellItem item;
+            STRRET name = {};
+            wchar_t text[MAX_PATH] = L"";
+            if (SUCCEEDED(folder->GetDisplayNameOf(child, SHGDN_NORMAL, &name)) &&
+                SUCCEEDED(StrRetToBufW(&name, child, text, MAX_PATH)))
+                item.name = text;
+            PIDLIST_ABSOLUTE full = ILCombine(location, child);
+            wchar_t path[MAX_PATH] = L"";
+            if (full && SHGetPathFromIDListW(full, path))
+                item.path = path;
+            ILFree(full);
+            CoTaskMemFree(child);
+            items.push_back(item);
+        }
+    }
+    if (list)
+        list->Release();
+    if (folder)
+        folder->Release();
+    ILFree(location);
+    desktop->Release();
+    return items;
+}
+
+// Wine's shell puts "/", the host's root, on the Desktop beside My Computer.
+TEST(DeviceTest, TheShellsDesktopLeadsOnlyIntoTheDevice)
+{
+    CoInitialize(nullptr);
+    HRESULT listed = E_FAIL;
+    std::vector<ShellItem> items = shellItems(CSIDL_DESKTOP, &listed);
+    EXPECT_EQ(S_OK, listed);
+    EXPECT_FALSE(items.empty());
+    for (const ShellItem& item : items)
+        EXPECT_TRUE(item.path.empty() || samePath(L"C:\\", item.path.substr(0, 3)))
+            << "\"" << item.name << "\" leads to " << item.path;
+    CoUninitialize();
+}
+
+// Wine keeps the shell's Trash in the host's XDG data folder. The test's environment names one
+// that holds a file the host deleted (tests/app/host_data): the device's Trash shows nothing.
+TEST(DeviceTest, TheTrashHoldsNothingOfTheHosts)
+{
+    CoInitialize(nullptr);
+    HRESULT listed = E_FAIL;
+    std::vector<ShellItem> items = shellItems(CSIDL_BITBUCKET, &listed);
+    EXPECT_EQ(S_OK, listed) << "the device has a Trash of its own";
+    for (const ShellItem& item : items)
+        ADD_FAILURE() << "in the Trash: " << item.name;
+    CoUninitialize();
 }
 
 int CALLBACK countFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count)
