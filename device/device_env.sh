@@ -11,6 +11,12 @@ if ! grep -qs '^ *[0-9]' /proc/asound/cards; then
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d"
 fi
 export WINESERVER=/usr/lib/wine/wineserver
+# Wine's mount manager gives every removable disk or CD the host's disk service (UDisks, on the
+# system bus) reports a drive letter of the device's: the device has no bus to ask, and C: only.
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/dev/null
+# Wine keeps the shell's Trash in the host's XDG data folder (~/.local/share/Trash): the device
+# would list the host's deleted files and put its own there. It keeps one of its own instead.
+export XDG_DATA_HOME=$WINEPREFIX/xdg_data
 # Wine converts Unix file names with the locale: under the C locale (an empty environment, as
 # on many CI machines) a Start-menu entry such as "Übersicht" would be lost. C.UTF-8 is on
 # every Debian machine.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Lays out a fresh simulated handheld as a Wine prefix: drive C: is the device's root, the
-# built program and the stand-ins go where the device keeps them, and the registry holds
-# only what a new device has. Each run and test works on its own copy of this prefix.
+# Lays out a fresh simulated handheld as a Wine prefix: drive C: is the device's root and only
+# drive, the built program and the stand-ins go where the device keeps them, and the registry
+# holds only what a new device has. Each run and test works on its own copy of this prefix.
 # Usage: make_device.sh BUILD_DIR PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,4 +32,6 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Device /d 240x320 /f >/de
 
 # The server saves the registry and ends a few seconds after the last process.
 wait "$server" || true
+# Once more with no server: the device's registry keeps to itself too.
+"$here/seal_device.sh" "$WINEPREFIX"
 echo "device laid out in $WINEPREFIX"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Copies the built program and stand-ins to their places on a device prefix, so that a
-# device always runs the latest build. A new stand-in is one more line in the table.
+# device always runs the latest build, gives it the caption font and keeps it to itself
+# (seal_device.sh). A new stand-in is one more line in the table.
 # Usage: place_programs.sh BUILD_DIR PREFIX
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 c="$2/drive_c"
 
@@ -29,3 +31,13 @@ for entry in "${placements[@]}"; do
     cp --remove-destination "$build/$file" "$c/$dest/"
   fi
 done
+
+# Wine draws its caption buttons and menu marks with Marlett, but Debian's Wine looks for its
+# own fonts one folder off (/usr/share/fonts): without a copy in the device's font folder the
+# captions show the letters "0 1 r 2". Only Marlett: the other fonts would change every text's size.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ -f "$marlett" ]; then
+  mkdir -p "$c/windows/Fonts"
+  cmp -s "$marlett" "$c/windows/Fonts/marlett.ttf" || cp --remove-destination "$marlett" "$c/windows/Fonts/"
+fi
+"$here/seal_device.sh" "$2"

@@ -1,5 +1,6 @@
-// On the handheld there is one file system root. Under Wine a process inherits its current
-// drive from the shell that started it (Z:, the host's root), so it is moved to C: first.
+// On the handheld there is one file system root. Under Wine a process started from a Linux
+// shell has that shell's folder as its current directory, which no drive of the device holds
+// (Wine names it "unix\tmp"), so a root-relative path would lead nowhere: it moves to C:\ first.
 #include "platform/device_root.h"
 
 #include <windows.h>

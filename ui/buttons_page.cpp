@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "ui/app_state.h"
 #include "ui/button_slots.h"
+#include "ui/open_list.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
 
@@ -342,6 +343,8 @@ void onCommand(HWND page, int id, int notification)
 {
     switch (id) {
     case IDC_COMBO_APP:
+        if (notification == CBN_DROPDOWN)
+            fitOpenList(control(page, id));
         if (notification == CBN_SELENDOK)
             switchProfile(page);
         break;
@@ -362,6 +365,8 @@ void onCommand(HWND page, int id, int notification)
     case IDC_COMBO_PRESS:
     case IDC_COMBO_DOUBLE:
     case IDC_COMBO_HOLD:
+        if (notification == CBN_DROPDOWN)
+            fitOpenList(control(page, id));
         if (notification == CBN_SELCHANGE)
             markGestureChanged(page, id - IDC_COMBO_PRESS);
         break;

@@ -8,7 +8,7 @@
 # and Wine's own programs, and starts quillWend again with the saved profile; quillWend's
 # question fits the screen and is answered by a click; a macro types into Wine's Notepad; a
 # key held when the device closes goes up. Then scripts/run.sh --demo on its own device,
-# headless.
+# headless, which sees only itself.
 # Usage: run_device.sh BUILD_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -253,5 +253,11 @@ echo "$out" | grep -q "^demo: #[0-9]* Button 1 $dot press $dot default profile $
   ok "--demo: the frame's line says Notes started" || fail "--demo line: $out"
 [ "$(echo "$out" | tail -n 1)" = "The device has ended: every program of the run is closed." ] &&
   ok "--demo: the run ends saying the device has ended" || fail "--demo's last line: $(echo "$out" | tail -n 1)"
+# The device as scripts/run.sh makes it sees only itself: C: is its only drive, nothing on it
+# links out to the host, and no program was refused a host folder.
+drives=$(cd "$demo_prefix/dosdevices" && ls -d ?: ?:: 2>/dev/null | tr '\n' ' ')
+links=$(find "$demo_prefix/drive_c" -type l | head -n 3)
+[ "$drives" = "c: " ] && [ -z "$links" ] && ! echo "$out" | grep -q 'Read access denied' &&
+  ok "--demo: C: the device's only drive, no link out of it" || fail "--demo's device: drives $drives, links $links"
 rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix"
 [ "$failures" -eq 0 ]

@@ -45,10 +45,11 @@ protected:
     }
 };
 
-TEST_F(StartupTest, FromTheHostDriveItLaunchesTheCompanionAndClosesCleanly)
+TEST_F(StartupTest, FromOutsideTheDeviceItLaunchesTheCompanionAndClosesCleanly)
 {
-    // Started the way a Linux shell starts it: current directory on Z:, the host's root.
-    HANDLE process = startProgram(L"Z:\\tmp");
+    // Started in one of the host's folders, which no drive of the device holds (Wine then
+    // starts it in \windows, and says so).
+    HANDLE process = startProgram(L"\\\\?\\unix\\tmp");
     EXPECT_EQ((std::vector<std::string>{"start", "CONFIG_RELOAD"}), companionMessages());
 
     PostMessageW(mainWindow(), WM_CLOSE, 0, 0);

@@ -141,6 +141,77 @@ TEST_F(ButtonsPageTest, WideAndDeepStartMenuTreesAreListedWhole)
     EXPECT_EQ(fitting, deepListed) << "every program whose path fits, and nothing beyond";
 }
 
+// A text's width in the font the window draws with.
+int textWidth(HWND window, const std::wstring& text)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+struct OpenList {
+    int widestEntry = 0;  // in the list's font
+    RECT client = {};
+    RECT frame = {};      // on the screen
+};
+
+// Opens a list as a tap on its arrow does, and measures what it shows.
+OpenList openList(HWND page, int id)
+{
+    HWND box = GetDlgItem(page, id);
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(box, &info);
+    OpenList open;
+    for (const std::wstring& entry : entries(box))
+        open.widestEntry = std::max(open.widestEntry, textWidth(info.hwndList, entry));
+    GetClientRect(info.hwndList, &open.client);
+    GetWindowRect(info.hwndList, &open.frame);
+    EXPECT_TRUE(IsWindowVisible(info.hwndList)) << "list " << id << " open";
+    SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    return open;
+}
+
+const int kGestureAndAppLists[] = {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_DOUBLE, IDC_COMBO_HOLD};
+
+// "<Connection Manager>" and "<Application switch>" are wider than what a gesture list's box
+// would show of them.
+TEST_F(ButtonsPageTest, AnOpenListShowsItsWidestEntryWhole)
+{
+    HWND page = openButtons();
+    ASSERT_NE(nullptr, page);
+    for (int id : kGestureAndAppLists) {
+        OpenList open = openList(page, id);
+        EXPECT_GE(open.client.right, open.widestEntry + 2) << "list " << id << " inside, beside its widest entry";
+        if (id == IDC_COMBO_APP)
+            continue;
+        for (const wchar_t* entry : {L"<Connection Manager>", L"<Application switch>"})
+            EXPECT_GE(open.client.right, textWidth(GetDlgItem(page, id), entry) + 2)
+                << "list " << id << ": " << std::wstring(entry);
+    }
+}
+
+TEST_F(ButtonsPageTest, AnOpenListWiderThanTheScreenEndsAtItsEdge)
+{
+    std::wstring wide = L"Programs\\" + std::wstring(150, L'W') + L".lnk";
+    addStartMenuFile(wide);
+    HWND page = openButtons();
+    DeleteFileW((startMenu() + L"\\" + wide).c_str());
+    ASSERT_NE(nullptr, page);
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    for (int id : kGestureAndAppLists) {
+        OpenList open = openList(page, id);
+        EXPECT_GT(open.widestEntry, work.right - work.left) << "list " << id;
+        EXPECT_EQ(work.right, open.frame.right) << "list " << id << " as wide as the screen lets it be";
+    }
+}
+
 TEST_F(ButtonsPageTest, ALockedProfileIsShownEmptyAndLeftAsItWas)
 {
     std::string bytes = make('0', {"A7"}, "\xA7\xA7NotesCls\xA7\xA7Notes");
