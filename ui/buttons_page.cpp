@@ -20,6 +20,7 @@
 #include "profiles/profile_store.h"
 #include "res/resource.h"
 #include "ui/button_slots.h"
+#include "ui/gesture_keys.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
 
@@ -114,6 +115,7 @@ BOOL onInitDialog(HWND page)
     fillStartMenuLists(state.startMenuPath, control(page, IDC_COMBO_APP), control(page, IDC_COMBO_PRESS),
                        control(page, IDC_COMBO_DOUBLE), control(page, IDC_COMBO_HOLD), true);
     addActionNames(page);
+    watchGestureKeys(page);
     for (int id : {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_DOUBLE, IDC_COMBO_HOLD})
         SendDlgItemMessageW(page, id, CB_SETCURSEL, 0, 0);
 
@@ -341,6 +343,8 @@ void onCommand(HWND page, int id, int notification)
     case IDC_COMBO_HOLD:
         if (notification == CBN_SELCHANGE)
             markGestureChanged(page, id - IDC_COMBO_PRESS);
+        else if (notification == CBN_EDITCHANGE)
+            onGestureTyped(page, id - IDC_COMBO_PRESS);
         break;
     case IDC_IMAGE_SAVE_PRESS:
     case IDC_IMAGE_SAVE_DOUBLE:

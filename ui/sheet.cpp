@@ -78,6 +78,39 @@ void onSheetInitialized(HWND sheet)
     sheetState.linkFont = createTahoma(height, true);
 }
 
+bool isComboBox(HWND window)
+{
+    wchar_t name[16] = L"";
+    return window && GetClassNameW(window, name, 16) && !_wcsicmp(name, L"ComboBox");
+}
+
+// Enter on a closed list opens it, so that the pad chooses in it with Up, Down and its
+// centre; the focus of a list with an edit field is in that field.
+void openClosedList(HWND focus)
+{
+    HWND list = isComboBox(focus) ? focus : GetParent(focus);
+    if (isComboBox(list) && !SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0))
+        SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+}
+
+// Enter or Escape that the focused control leaves to the dialog handling, which would take
+// them for OK and Cancel and end the program. True when taken here.
+bool takeEnterOrEscape(MSG* message)
+{
+    if (message->message != WM_KEYDOWN || (message->wParam != VK_RETURN && message->wParam != VK_ESCAPE))
+        return false;
+    LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
+    if (code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS))
+        return false;
+    if (message->wParam == VK_ESCAPE)
+        return true;
+    // A button of the sheet that the user moved to is pressed, as Enter does on any button.
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        return false;
+    openClosedList(message->hwnd);
+    return true;
+}
+
 }  // namespace
 
 INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
@@ -134,8 +167,20 @@ void createPropertySheet(HWND parent)
     header.ppsp = pages;
     header.pfnCallback = sheetCallback;
     INT_PTR sheet = PropertySheetW(&header);
-    if (sheet != -1 && sheet != 0)
+    if (sheet != -1 && sheet != 0) {
+        sheetState.window = reinterpret_cast<HWND>(sheet);
         PostMessageW(parent, kRaiseSheet, 0, sheet);
+    }
+}
+
+bool isSheetMessage(MSG* message)
+{
+    HWND sheet = sheetState.window;
+    if (!sheet || !IsWindow(sheet) || (message->hwnd != sheet && !IsChild(sheet, message->hwnd)))
+        return false;
+    if (takeEnterOrEscape(message))
+        return true;
+    return PropSheet_IsDialogMessage(sheet, message) != FALSE;
 }
 
 int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM)
