@@ -218,6 +218,29 @@ void switchProfile(HWND page)
     showButtonSlots(page, state.showingDefault, state.selectedButton);
 }
 
+// A box or a capture amid a profile switch takes the focus, which closes the App list
+// without a choice once more; the choice being made must stay.
+bool switchingProfile = false;
+
+void onAppChosen(HWND page)
+{
+    switchingProfile = true;
+    switchProfile(page);
+    switchingProfile = false;
+}
+
+// The App list closed without a choice (Escape, or a tap beside it) shows the shown
+// profile's entry again, whichever entry the keys or the pointer went over meanwhile.
+void onAppListClosedWithoutChoice(HWND page)
+{
+    if (switchingProfile)
+        return;
+    if (buttonsPageState.showingDefault)
+        SendMessageW(control(page, IDC_COMBO_APP), CB_SETCURSEL, 0, 0);
+    else
+        selectAppEntry(page, buttonsPageState.currentAppName);
+}
+
 void onIgnoreDefaultToggled(HWND page)
 {
     buttonsPageState.ignoreDefault = isChecked(page, IDC_CHECK_NO_DEFAULT);
@@ -322,7 +345,9 @@ void onCommand(HWND page, int id, int notification)
     switch (id) {
     case IDC_COMBO_APP:
         if (notification == CBN_SELENDOK)
-            switchProfile(page);
+            onAppChosen(page);
+        else if (notification == CBN_SELENDCANCEL)
+            onAppListClosedWithoutChoice(page);
         break;
     case IDC_CHECK_NO_DEFAULT:
         onIgnoreDefaultToggled(page);

@@ -111,6 +111,26 @@ bool takeEnterOrEscape(MSG* message)
     return true;
 }
 
+// Ctrl+Tab shows another page but leaves the focus where it was, on the page now hidden, whose
+// controls would go on taking keys unseen. The focus goes to the tab strip, as after a tap on
+// a tab.
+void keepFocusOnShownPage(HWND sheet)
+{
+    HWND focus = GetFocus();
+    HWND shown = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (!focus || !shown || focus == shown || IsChild(shown, focus) || !IsChild(sheet, focus))
+        return;
+    for (int index = 0;; ++index) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, static_cast<WPARAM>(index), 0));
+        if (!page)
+            return;
+        if (page == focus || IsChild(page, focus))
+            break;
+    }
+    if (HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)))
+        SetFocus(tabs);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
@@ -180,7 +200,11 @@ bool isSheetMessage(MSG* message)
         return false;
     if (takeEnterOrEscape(message))
         return true;
-    return PropSheet_IsDialogMessage(sheet, message) != FALSE;
+    if (!PropSheet_IsDialogMessage(sheet, message))
+        return false;
+    if (message->message == WM_KEYDOWN)
+        keepFocusOnShownPage(sheet);
+    return true;
 }
 
 int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM)

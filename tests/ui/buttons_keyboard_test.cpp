@@ -334,3 +334,45 @@ TEST_F(ButtonsKeyboardTest, EnterAndEscapeNeverEndTheSheet)
 }
 
 }  // namespace
+
+namespace {
+
+// The App list closed without a choice shows the profile still shown, whichever entry the
+// keys went over; a choice confirmed with Enter switches, a question on the way included.
+TEST_F(ButtonsKeyboardTest, TheAppListClosedWithoutAChoiceShowsTheShownProfile)
+{
+    HWND page = openWithKeyboard();
+    ASSERT_NE(nullptr, page);
+    HWND apps = GetDlgItem(page, IDC_COMBO_APP);
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "a tap into the press list");
+        SetFocus(apps);
+        press(VK_RETURN);
+        ASSERT_TRUE(waitUntil([&] { return dropped(apps); }, kKeyWaitMs));
+        press(VK_DOWN);
+        ASSERT_TRUE(waitUntil([&] { return sheet_driver::windowText(apps) != L"*<Default>"; }, kKeyWaitMs));
+        if (escape)
+            press(VK_ESCAPE);
+        else
+            ASSERT_TRUE(focusList(page, 0));
+        ASSERT_TRUE(waitUntil([&] { return !dropped(apps); }, kKeyWaitMs));
+        EXPECT_EQ(L"*<Default>", sheet_driver::windowText(apps));
+        EXPECT_TRUE(buttonsPageState.showingDefault);
+    }
+
+    ASSERT_TRUE(chooseAction(page, 0, L"<Backlight>"));
+    SetFocus(apps);
+    press(VK_RETURN);
+    ASSERT_TRUE(waitUntil([&] { return dropped(apps); }, kKeyWaitMs));
+    press(VK_DOWN);
+    ASSERT_TRUE(waitUntil([&] { return sheet_driver::windowText(apps) != L"*<Default>"; }, kKeyWaitMs));
+    std::wstring chosen = sheet_driver::windowText(apps);
+    MessageBoxAnswerer no(IDNO);
+    press(VK_RETURN);
+    ASSERT_TRUE(no.wait(10000)) << "the pending choice is asked about";
+    ASSERT_TRUE(waitUntil([&] { return !buttonsPageState.showingDefault; }, kKeyWaitMs));
+    EXPECT_EQ(chosen, std::wstring(buttonsPageState.currentAppName));
+    EXPECT_EQ(chosen, sheet_driver::windowText(apps));
+}
+
+}  // namespace
