@@ -2,7 +2,6 @@
 // procedure; an added one sees Escape reach the list while it is open.
 #include "ui/gesture_keys.h"
 
-#include "base/paths.h"
 #include "res/resource.h"
 #include "ui/button_slots.h"
 #include "ui/buttons_page_state.h"
@@ -40,10 +39,8 @@ void watchGestureKeys(HWND page)
 {
     for (int gesture = 0; gesture < kGestureCount; ++gesture) {
         HWND list = GetDlgItem(page, IDC_COMBO_PRESS + gesture);
-        if (!list || listProcedures[gesture])
+        if (!list || GetWindowLongPtrW(list, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(gestureListProc))
             continue;
-        // A text longer than a slot can hold would be stored cut short, naming another program.
-        SendMessageW(list, CB_LIMITTEXT, kPathCapacity - 1, 0);
         listProcedures[gesture] = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gestureListProc)));
     }
