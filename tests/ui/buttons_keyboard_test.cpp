@@ -152,6 +152,7 @@ TEST_F(ButtonsKeyboardTest, ATypedTextIsAskedAboutAtAnotherApplicationAndOkDrops
     EXPECT_FALSE(markerPending(page, 0));
     EXPECT_EQ(L"", gestureText(page, 0)) << "Notes' press, empty as the default's";
 
+    ASSERT_TRUE(keyboard_driver::takeKeyboard(sheet_driver::sheet())) << "back from the box";
     ASSERT_TRUE(focusList(page, 0));
     ASSERT_TRUE(typeInto(page, 0, L"Zebra Pad"));
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
