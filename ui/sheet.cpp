@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "app/main_window.h"
+#include "base/paths.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/pocket_shell.h"
@@ -85,12 +86,21 @@ bool isComboBox(HWND window)
 }
 
 // Enter on a closed list opens it, so that the pad chooses in it with Up, Down and its
-// centre; the focus of a list with an edit field is in that field.
+// centre; the focus of a list with an edit field is in that field. Opening from the keyboard
+// would put the first entry that begins with the field's text into the field ("Calculator"
+// for the program "Calc"); the field keeps its text, as when the list's arrow is tapped.
 void openClosedList(HWND focus)
 {
     HWND list = isComboBox(focus) ? focus : GetParent(focus);
-    if (isComboBox(list) && !SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0))
-        SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    if (!isComboBox(list) || SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0))
+        return;
+    bool hasField = list != focus;
+    wchar_t text[kPathCapacity] = L"";
+    if (hasField)
+        GetWindowTextW(list, text, kPathCapacity);
+    SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    if (hasField)
+        SetWindowTextW(list, text);
 }
 
 // Enter or Escape that the focused control leaves to the dialog handling, which would take

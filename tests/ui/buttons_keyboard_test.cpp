@@ -377,3 +377,30 @@ TEST_F(ButtonsKeyboardTest, TheAppListClosedWithoutAChoiceShowsTheShownProfile)
 }
 
 }  // namespace
+
+namespace {
+
+// Opened with Enter and closed again, a list shows what it showed: an action with its
+// argument, a program that only begins like an entry.
+TEST_F(ButtonsKeyboardTest, AListOpenedAndClosedWithEnterShowsWhatItShowed)
+{
+    writeProfile(L"default", make('0', {"Calc", "MCGreeting.mac"}));
+    HWND page = openWithKeyboard();
+    ASSERT_NE(nullptr, page);
+    for (int gesture : {0, 1}) {
+        std::wstring before = gestureText(page, gesture);
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(focusList(page, gesture));
+        press(VK_RETURN);
+        ASSERT_TRUE(waitUntil([&] { return dropped(gestureList(page, gesture)); }, kKeyWaitMs));
+        EXPECT_EQ(before, gestureText(page, gesture)) << "open";
+        press(VK_RETURN);
+        ASSERT_TRUE(waitUntil([&] { return !dropped(gestureList(page, gesture)); }, kKeyWaitMs));
+        EXPECT_EQ(before, gestureText(page, gesture)) << "closed again";
+        EXPECT_FALSE(markerPending(page, gesture));
+    }
+    EXPECT_EQ(L"Calc", gestureText(page, 0));
+    EXPECT_EQ(L"{Macro} Greeting", gestureText(page, 1));
+}
+
+}  // namespace
