@@ -94,7 +94,8 @@ void openClosedList(HWND focus)
     HWND list = isComboBox(focus) ? focus : GetParent(focus);
     if (!isComboBox(list) || SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0))
         return;
-    bool hasField = list != focus;
+    // A text longer than any entry begins no entry and is left as it is.
+    bool hasField = list != focus && GetWindowTextLengthW(list) < static_cast<int>(kPathCapacity);
     wchar_t text[kPathCapacity] = L"";
     if (hasField)
         GetWindowTextW(list, text, kPathCapacity);
