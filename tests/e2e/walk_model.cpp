@@ -278,9 +278,11 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
     if (slot.size() > kSlotLimit ||
         !storeSlot(showingDefault_ ? default_ : app_, slotNumber(selected_, gesture), slot.c_str()))
         return false;
-    shown_[gesture] = shownText;
     if (!showingDefault_)
         profileChanged_ = true;
+    // An action without an argument, or a program, shows as its slot is shown again: an
+    // application's empty slot shows the default profile's action it falls back on.
+    shown_[gesture] = code == "MC" || code == "MT" || code == "DC" ? shownText : effectiveText(gesture);
     return true;
 }
 

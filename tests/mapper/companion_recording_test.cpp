@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/companion.h"
+#include "base/companion.h"
 #include "base/settings.h"
 #include "profiles/key_events.h"
 #include "recording/recording.h"
