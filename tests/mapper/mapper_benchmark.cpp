@@ -264,9 +264,10 @@ void pressFigures(const std::string& label, bool breakdown)
         timelines[2].add(ms, points);
         // Button 2's hold: from the hold delay (0.3 s) run out to the Page Up key arriving.
         std::size_t before = target.keyDowns().size();
+        // The delay runs from the key event's own time, taken as SendInput is called.
         sendDriverKey(VK_LWIN, true);
-        sendDriverKey(kButton2, true);
         double down = nowMs();
+        sendDriverKey(kButton2, true);
         if (device::waitUntil([&] { return target.keyDowns().size() > before; }, 1000))
             hold.push_back(nowMs() - down - 300);
         sendDriverKey(kButton2, false);
