@@ -13,7 +13,7 @@ constexpr UINT kKeyEventMessage = WM_APP + 1;
 
 struct WatchedKeyEvent {
     UINT key;
-    bool down;       // a new press (the key was up); a key repeating is not posted
+    bool down;       // a new press (the key was up); a key repeating is not handed on
     unsigned press;  // the key's press count: a release carries the count of the press it ends
     DWORD time;      // the event's own time (GetTickCount's clock)
 };
@@ -23,19 +23,22 @@ WatchedKeyEvent takePostedKeyEvent(WPARAM wParam, LPARAM lParam);
 // Asked from inside the hook at each new press: whether the key with these modifiers down
 // (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN, as the device holds them) is the companion's.
 // A press taken is kept from the applications, and so is its repeating; its key-up is
-// posted and still reaches the application, as a hot key's does.
+// handed on too and still reaches the application, as a hot key's does.
 using TakesPress = bool (*)(UINT key, UINT modifiers);
 
+// The companion's answer to a press taken or its release: called from inside the hook, so
+// that an action's keys go out within the button's own key event, while the window's thread
+// is idle; else called by the window for the posted kKeyEventMessage.
 using OnKeyEvent = void (*)(const WatchedKeyEvent& event);
 
 // Installs the hook on this thread, which must pump messages; false when it cannot.
 bool startKeyWatch(HWND companion, TakesPress takes, OnKeyEvent answer);
+void stopKeyWatch();
 
 // Said by the window around all it handles: an event that comes meanwhile (from inside a
 // wait of the window's own) is posted, so that the companion never answers one event in the
 // middle of another.
 void keyWatchBusy(bool busy);
-void stopKeyWatch();
 
 // Whether the device holds the key down (the companion's own events left out).
 bool keyIsDown(UINT code);
