@@ -15,6 +15,7 @@
 #include "mapper/key_output.h"
 #include "mapper/key_watch.h"
 #include "mapper/mapper_config.h"
+#include "mapper/press_trace.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT 
     bool fromDefault = false;
     const char* slot = effectiveSlot(companion.config, app, button, gesture, &fromDefault);
     std::string profile = profileName(fromDefault ? nullptr : app, fromDefault ? 0 : matches);
+    notePressStep(kStepDecided, key);
     std::string result;
     if (!slot[0]) {
         passKeyOn(key, true);
@@ -163,6 +165,7 @@ void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT 
         result = performSlot(slot, context);
     }
     journalGesture(button, gesture, profile, slot, result);
+    notePressStep(kStepDone, key);
 }
 
 void onTrackedGesture(const GestureFired& fired)
@@ -291,12 +294,17 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
     companion.trackedPress = press;
     companion.trackedFront = front;
     armGestureWait();
+    // Whatever the gesture turns out to be, a slot will be performed: Win goes up now, so
+    // that the action's key, when it comes, is sent at once.
+    if (assigned[kPress] && !companion.options.dryRun)
+        liftDeviceWin();
 }
 
 // The key watch's event: a new press of a held key, or a press let go of, which ends a
 // press passed on and moves the tracked gesture on at once.
 void onKeyEvent(const WatchedKeyEvent& event)
 {
+    notePressStep(kStepKeyEvent, event.key, event.down);
     if (event.down) {
         onButtonPress(event.key, event.press, event.time);
         return;
@@ -327,7 +335,7 @@ void onQuit()
     DestroyWindow(companion.window);
 }
 
-LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (messageName(message)) {
         onAnnouncement(message);
@@ -350,7 +358,7 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     switch (message) {
     case kKeyEventMessage:
-        onKeyEvent(watchedKeyEvent(wParam, lParam));
+        onKeyEvent(takePostedKeyEvent(wParam, lParam));
         return 0;
     case kPadPassedMessage:
         onPadPassed(static_cast<UINT>(wParam));
@@ -386,11 +394,20 @@ LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         KillTimer(window, kGestureTimer);
         releaseAllKeys(window);
         stopKeyWatch();
+        closePressTrace();
         journalLine("end");
         PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK companionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    keyWatchBusy(true);
+    LRESULT result = handleMessage(window, message, wParam, lParam);
+    keyWatchBusy(false);
+    return result;
 }
 
 }  // namespace
@@ -410,9 +427,10 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     companion.window =
         CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (companion.window) {
+        openPressTrace();
         // Paused from the start is said in the start line, not as a change.
         companion.config.paused = readStoredDisabled();
-        companion.watching = startKeyWatch(companion.window, takesOrNotesPad);
+        companion.watching = startKeyWatch(companion.window, takesOrNotesPad, onKeyEvent);
         if (!companion.watching)
             diagnostic("no keyboard hook: every hot key is a press");
         reload();

@@ -13,6 +13,7 @@
 #include "mapper/held_keys.h"
 #include "mapper/key_watch.h"
 #include "mapper/modifier_keys.h"
+#include "mapper/press_trace.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ void inputKey(UINT code, bool down)
     input.ki.dwExtraInfo = kCompanionInputTag;
     bool suspended = suspendHeldKey(code);
     sendingOwnKey(true);
+    notePressStep(kStepSending, code, down);
     SendInput(1, &input, sizeof input);
+    notePressStep(kStepSent, code, down);
     sendingOwnKey(false);
     if (suspended)
         resumeHeldKey(code);
@@ -58,16 +61,21 @@ UINT modifiersNamed(const KeyEvent* events, int count)
     return named;
 }
 
-// Before each key-down the action sends: a device modifier pressed since the last one would
-// come with it.
-void liftModifiersNotNamed()
+void liftModifiers(UINT modifiers)
 {
     for (UINT modifier : kModifierKeys) {
-        if (keyIsDown(modifier) && !isLiftedModifier(modifier) && !(output.named & modifierOf(modifier))) {
+        if ((modifiers & modifierOf(modifier)) && keyIsDown(modifier) && !isLiftedModifier(modifier)) {
             noteLiftedModifier(modifier);
             inputKey(modifier, false);
         }
     }
+}
+
+// Before each key-down the action sends: a device modifier pressed since the last one would
+// come with it.
+void liftModifiersNotNamed()
+{
+    liftModifiers((MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN) & ~output.named);
 }
 
 // A key-down of a key already down is sent again only when repeatDown (a macro's recorded
@@ -133,6 +141,11 @@ void endPassOn(UINT code)
         return;
     output.passedOn.erase(found);
     inputKey(code, false);
+}
+
+void liftDeviceWin()
+{
+    liftModifiers(MOD_WIN);
 }
 
 void sendKeyEvents(const KeyEvent* events, int count)

@@ -16,6 +16,12 @@ void passKeyOn(UINT code, bool withKeyUp);
 // the key was not passed on.
 void endPassOn(UINT code);
 
+// A hardware button's press that will be performed: the device's Win, which the action's
+// keys may not come with, is let go of at once, not on the action's way (the key watch keeps
+// back its own later key-up, as for every modifier let go of). An action that names Win
+// presses it itself.
+void liftDeviceWin();
+
 // Sends the events now, one after the other (their delays are not waited for). A key the
 // sequence names twice goes down once; it ends with every key it pressed up.
 void sendKeyEvents(const KeyEvent* events, int count);

@@ -1,11 +1,14 @@
-// The hook notes each key's transitions, posts those of the presses the companion takes and
+// The hook notes each key's transitions, hands on those of the presses the companion takes and
 // keeps those presses from the applications. Nothing else is blocked but a lifted
 // modifier's own later key-up, which would reach the front application as a key-up for a
 // key it already saw go up, and a passed-on key's, which the companion sends itself. It
-// never sends a key itself.
+// answers an event itself only while the window's thread has nothing else going: from inside
+// the companion's own sending or any other handling of its window, the event is posted and
+// answered after, in order.
 #include "mapper/key_watch.h"
 
 #include "mapper/modifier_keys.h"
+#include "mapper/press_trace.h"
 
 namespace {
 
@@ -19,6 +22,9 @@ struct KeyWatchState {
     bool passedOn[256];  // its key-up is the companion's to send
     unsigned presses[256];
     bool sending;
+    OnKeyEvent answer;
+    int busy;         // the window's thread is at work (see keyWatchBusy)
+    unsigned posted;  // events posted and not yet taken
 };
 KeyWatchState watch;
 
@@ -31,11 +37,20 @@ UINT modifiersDown()
     return modifiers;
 }
 
-void post(UINT key, bool down, DWORD time)
+// At once when the thread was idle in its message loop and no event is still on its way
+// (a trip through the window's queue spared), else posted behind those.
+void handOn(UINT key, bool down, DWORD time)
 {
+    if (watch.answer && watch.busy == 0 && watch.posted == 0 && !watch.sending) {
+        ++watch.busy;
+        watch.answer(WatchedKeyEvent{key, down, watch.presses[key], time});
+        --watch.busy;
+        return;
+    }
     WPARAM what = key | (down ? 0x100 : 0);
     LPARAM when = static_cast<LPARAM>(static_cast<unsigned long long>(watch.presses[key]) << 32 | time);
-    PostMessageW(watch.companion, kKeyEventMessage, what, when);
+    if (PostMessageW(watch.companion, kKeyEventMessage, what, when))
+        ++watch.posted;
 }
 
 // True: the event is kept from the applications.
@@ -52,51 +67,56 @@ bool onKeyEvent(UINT key, bool nowDown, DWORD time)
             return true;
         }
         ++watch.presses[key];
-        watch.taken[key] = watch.takes && watch.takes(key, modifiersDown());
-        if (watch.taken[key])
-            post(key, true, time);
-        return watch.taken[key];
+        // Decided before the companion answers: its keys sent meanwhile bring events of their own.
+        bool taken = watch.takes && watch.takes(key, modifiersDown());
+        watch.taken[key] = taken;
+        if (taken)
+            handOn(key, true, time);
+        return taken;
     }
-    if (wasDown && (watch.taken[key] || watch.passedOn[key])) {
+    // Read before the companion answers: its answer may note the key's next press.
+    bool passedOn = watch.passedOn[key];
+    bool keptBack = watch.lifted[key] || passedOn;
+    watch.passedOn[key] = false;
+    watch.lifted[key] = false;
+    if (wasDown && (watch.taken[key] || passedOn)) {
         watch.taken[key] = false;
-        post(key, false, time);
+        handOn(key, false, time);
     }
-    if (watch.passedOn[key]) {
-        watch.passedOn[key] = false;
-        return true;
-    }
-    if (watch.lifted[key]) {
-        watch.lifted[key] = false;
-        return true;
-    }
-    return false;
+    return keptBack;
 }
 
 LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
 {
-    if (code == HC_ACTION) {
-        const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        if (event->vkCode < 256 && event->dwExtraInfo != kCompanionInputTag &&
-            onKeyEvent(event->vkCode, nowDown, event->time))
-            return 1;
-    }
-    return CallNextHookEx(watch.hook, code, message, lParam);
+    if (code != HC_ACTION)
+        return CallNextHookEx(watch.hook, code, message, lParam);
+    const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    bool own = event->dwExtraInfo == kCompanionInputTag;
+    notePressStep(own ? kStepOwnHook : kStepHook, event->vkCode, nowDown);
+    LRESULT result = 1;
+    if (own || event->vkCode >= 256 || !onKeyEvent(event->vkCode, nowDown, event->time))
+        result = CallNextHookEx(watch.hook, code, message, lParam);
+    notePressStep(own ? kStepOwnHookBack : kStepHookBack, event->vkCode, nowDown);
+    return result;
 }
 
 }  // namespace
 
-WatchedKeyEvent watchedKeyEvent(WPARAM wParam, LPARAM lParam)
+WatchedKeyEvent takePostedKeyEvent(WPARAM wParam, LPARAM lParam)
 {
+    if (watch.posted > 0)
+        --watch.posted;
     unsigned long long when = static_cast<unsigned long long>(lParam);
     return WatchedKeyEvent{static_cast<UINT>(wParam & 0xFF), (wParam & 0x100) != 0, static_cast<unsigned>(when >> 32),
                            static_cast<DWORD>(when & 0xFFFFFFFFu)};
 }
 
-bool startKeyWatch(HWND companion, TakesPress takes)
+bool startKeyWatch(HWND companion, TakesPress takes, OnKeyEvent answer)
 {
     watch.companion = companion;
     watch.takes = takes;
+    watch.answer = answer;
     watch.hook = SetWindowsHookExW(WH_KEYBOARD_LL, watchKeys, GetModuleHandleW(nullptr), 0);
     return watch.hook != nullptr;
 }
@@ -123,6 +143,11 @@ void notePassedOn(UINT code)
 {
     if (code < 256)
         watch.passedOn[code] = true;
+}
+
+void keyWatchBusy(bool busy)
+{
+    watch.busy += busy ? 1 : -1;
 }
 
 void sendingOwnKey(bool sending)

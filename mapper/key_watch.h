@@ -6,27 +6,39 @@
 #pragma once
 #include <windows.h>
 
-// Posted to the companion's window for each new press of a key the companion takes, and for
-// its release.
+// A new press of a key the companion takes, and its release, are answered from inside the
+// hook while the window's thread is idle; else they are posted to the companion's window as
+// this message, and answered in order.
 constexpr UINT kKeyEventMessage = WM_APP + 1;
 
 struct WatchedKeyEvent {
     UINT key;
-    bool down;       // a new press (the key was up); a key repeating is not posted
+    bool down;       // a new press (the key was up); a key repeating is not handed on
     unsigned press;  // the key's press count: a release carries the count of the press it ends
     DWORD time;      // the event's own time (GetTickCount's clock)
 };
-WatchedKeyEvent watchedKeyEvent(WPARAM wParam, LPARAM lParam);
+// The posted event, taken by the window.
+WatchedKeyEvent takePostedKeyEvent(WPARAM wParam, LPARAM lParam);
 
 // Asked from inside the hook at each new press: whether the key with these modifiers down
 // (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN, as the device holds them) is the companion's.
 // A press taken is kept from the applications, and so is its repeating; its key-up is
-// posted and still reaches the application, as a hot key's does.
+// handed on too and still reaches the application, as a hot key's does.
 using TakesPress = bool (*)(UINT key, UINT modifiers);
 
+// The companion's answer to a press taken or its release: called from inside the hook, so
+// that an action's keys go out within the button's own key event, while the window's thread
+// is idle; else called by the window for the posted kKeyEventMessage.
+using OnKeyEvent = void (*)(const WatchedKeyEvent& event);
+
 // Installs the hook on this thread, which must pump messages; false when it cannot.
-bool startKeyWatch(HWND companion, TakesPress takes);
+bool startKeyWatch(HWND companion, TakesPress takes, OnKeyEvent answer);
 void stopKeyWatch();
+
+// Said by the window around all it handles: an event that comes meanwhile (from inside a
+// wait of the window's own) is posted, so that the companion never answers one event in the
+// middle of another.
+void keyWatchBusy(bool busy);
 
 // Whether the device holds the key down (the companion's own events left out).
 bool keyIsDown(UINT code);

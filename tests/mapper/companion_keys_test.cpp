@@ -130,6 +130,50 @@ TEST_F(CompanionKeysTest, AnActionsKeysComeWithOnlyTheModifiersItNames)
     }
 }
 
+// Win goes up as soon as the companion takes a press it will perform, so that the action's
+// key goes out alone at the key-up; a button whose press passes its key on keeps Win down,
+// and the key reaches the application as it came.
+TEST_F(CompanionKeysTest, AButtonsWinGoesUpAtItsKeyDownOnlyWhenItsPressWillBePerformed)
+{
+    writeProfile(L"default", profile(0, {{0, "S1"}, {5, "S5"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    device::sendDeviceKey(VK_LWIN, true);
+    device::sendDeviceKey(kButton1, true);
+    EXPECT_TRUE(device::waitUntil([&] { return count(target, WM_KEYUP, VK_LWIN) == 1; }, 5000))
+        << "Win let go of while button 1 is held";
+    EXPECT_TRUE(keyEvents(target).empty()) << "no action before the key-up";
+    device::sendDeviceKey(kButton1, false);
+    device::sendDeviceKey(VK_LWIN, false);
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"S1\" result=sent key S1 <Scroll up>",
+              waitForGestures(1).back());
+    ASSERT_TRUE(target.waitForKeysBefore(kMarker));
+    EXPECT_EQ((std::vector<std::string>{"down 26", "up 26"}), keyEvents(target));
+    EXPECT_EQ(1u, count(target, WM_KEYUP, VK_LWIN)) << "the device's own Win key-up kept back";
+
+    // Button 2 has only a hold: its press passes the key on, with Win still down.
+    target.clear();
+    device::sendDeviceKey(VK_LWIN, true);
+    device::sendDeviceKey(kButton2, true);
+    ASSERT_TRUE(target.waitForKeysBefore(kMarker));
+    EXPECT_EQ(0u, count(target, WM_KEYUP, VK_LWIN)) << "Win still down while button 2 is held";
+    device::sendDeviceKey(kButton2, false);
+    device::sendDeviceKey(VK_LWIN, false);
+    EXPECT_EQ("button=2 gesture=press profile=default slot=\"\" result=passed on: nothing assigned",
+              waitForGestures(2).back());
+    ASSERT_TRUE(target.waitForKeysBefore(kMarker));
+    std::size_t passed = 0;
+    for (const device::KeySeen& key : target.seen()) {
+        if (key.key == kButton2 && key.message == WM_KEYDOWN) {
+            ++passed;
+            EXPECT_TRUE(key.winDown) << "button 2's key passed on as it came";
+        }
+    }
+    EXPECT_EQ(1u, passed);
+    EXPECT_EQ(count(target, WM_KEYDOWN, VK_LWIN), count(target, WM_KEYUP, VK_LWIN));
+    EXPECT_FALSE(isDown(VK_LWIN));
+}
+
 // The macro holds Shift and A down for eight seconds; each interruption comes meanwhile.
 TEST_F(CompanionKeysTest, WhateverCutsAMacroShortLetsGoOfItsKeysFirst)
 {

@@ -1,6 +1,7 @@
 // Input goes through SendInput, the way the handheld's buttons reach the system.
 #include "tests/support/device_keys.h"
 
+#include "tests/support/bench_clock.h"
 #include "tests/support/device.h"
 
 namespace device {
@@ -137,7 +138,8 @@ LRESULT CALLBACK KeyTarget::procedure(HWND window, UINT message, WPARAM wParam, 
         if (target)
             target->seen_.push_back(KeySeen{message, static_cast<UINT>(wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
                                             (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0,
-                                            (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0});
+                                            (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0,
+                                            nowMs()});
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

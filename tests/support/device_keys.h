@@ -40,6 +40,7 @@ struct KeySeen {
     bool shiftDown;
     bool altDown;
     bool winDown;
+    double atMs;  // when the window got it, by the benchmarks' clock (bench_clock.h)
 };
 
 // A plain application window of class "quillKeyTarget", titled "Key Target", in front with
