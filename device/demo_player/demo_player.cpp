@@ -14,6 +14,9 @@
 //        demoPlayer.exe windows CLASS   prints how many top-level windows of the class exist
 //        demoPlayer.exe rect       prints the front window's place and whether it has a caption
 //        demoPlayer.exe text CLASS prints the text of the first edit control of a CLASS window
+//        demoPlayer.exe bar        prints the navigation bar's place, whether it is topmost, the
+//                                  name it shows and, when it carries one, where its OK button is
+//        demoPlayer.exe place CLASS  prints where the CLASS window is and whether it can be sized
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
 #include <windows.h>
 
@@ -28,6 +31,7 @@
 
 #include "device/sheet_remote.h"
 #include "platform/device_root.h"
+#include "platform/navigation_bar.h"
 #include "res/resource.h"
 
 namespace {
@@ -264,6 +268,36 @@ int editText(const wchar_t* className)
     return 0;
 }
 
+int bar()
+{
+    HWND found = FindWindowW(kNavigationBarClass, nullptr);
+    if (!found)
+        return 1;
+    RECT rect;
+    GetWindowRect(found, &rect);
+    wchar_t title[256] = L"";
+    GetWindowTextW(found, title, 256);
+    bool topmost = GetWindowLongPtrW(found, GWL_EXSTYLE) & WS_EX_TOPMOST;
+    std::printf("bar %ld %ld %ld %ld %s\ntitle %ls\n", rect.left, rect.top, rect.right, rect.bottom,
+                topmost ? "topmost" : "not topmost", title);
+    // The OK button is the bar's right end.
+    if (GetPropW(found, kDoneButtonProperty))
+        std::printf("ok %ld %ld\n", rect.right - 18, (rect.top + rect.bottom) / 2);
+    return 0;
+}
+
+int place(const wchar_t* className)
+{
+    HWND window = FindWindowW(className, nullptr);
+    if (!window)
+        return 1;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    bool sizable = GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME;
+    std::printf("%ld %ld %ld %ld %s\n", rect.left, rect.top, rect.right, rect.bottom, sizable ? "sizable" : "fixed");
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -281,6 +315,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return frontRect();
     if (!std::wcsncmp(commandLine, L"text ", 5))
         return editText(commandLine + 5);
+    if (!std::wcscmp(commandLine, L"bar"))
+        return bar();
+    if (!std::wcsncmp(commandLine, L"place ", 6))
+        return place(commandLine + 6);
     HWND sheet = waitForSheet();
     if (!sheet)
         return 1;

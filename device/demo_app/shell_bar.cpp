@@ -1,0 +1,355 @@
+// The navigation bar is a window of its own, topmost and never activated by a tap, so that the
+// program in front stays in front (it is whose profile the companion chooses) and Start can
+// always be tapped.
+#include "device/demo_app/shell_bar.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "device/demo_app/start_menu.h"
+#include "device/journal.h"
+#include "platform/navigation_bar.h"
+
+namespace {
+
+constexpr int kBarHeight = 26;
+constexpr int kStartWidth = 64;
+constexpr int kDoneWidth = 36;
+constexpr COLORREF kBarColour = RGB(31, 92, 168);
+// A program that sizes its window back each time it is fitted is left as it is after this many
+// fittings in a row.
+constexpr int kMostFittings = 4;
+constexpr DWORD kFittingsSpanMs = 2000;
+
+enum class Part { None, Start, Done };
+
+struct Fittings {
+    DWORD since;
+    int count;
+};
+
+struct ShellBarState {
+    HWND bar = nullptr;
+    HWND today = nullptr;
+    HWND named = nullptr;  // the window whose name the bar shows
+    HMODULE hookLibrary = nullptr;
+    HHOOK hook = nullptr;
+    UINT notice = 0;
+    std::wstring title = L"Today";
+    bool done = false;
+    Part pressed = Part::None;
+    std::map<HWND, Fittings> fittings;
+};
+ShellBarState shellBar;
+
+bool ownWindow(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process == GetCurrentProcessId();
+}
+
+RECT partRect(Part part)
+{
+    RECT client;
+    GetClientRect(shellBar.bar, &client);
+    if (part == Part::Start)
+        return RECT{0, 0, kStartWidth, client.bottom};
+    if (part == Part::Done)
+        return RECT{client.right - kDoneWidth, 0, client.right, client.bottom};
+    return RECT{0, 0, 0, 0};
+}
+
+Part partAt(POINT point)
+{
+    RECT start = partRect(Part::Start), done = partRect(Part::Done);
+    if (PtInRect(&start, point))
+        return Part::Start;
+    if (shellBar.done && PtInRect(&done, point))
+        return Part::Done;
+    return Part::None;
+}
+
+// The name of the program in front: its window's title, or for a window without one (a
+// dialog of the program's) the title of the window that owns it.
+std::wstring programName(HWND window)
+{
+    for (HWND named = window; named; named = GetWindow(named, GW_OWNER)) {
+        wchar_t title[256] = L"";
+        if (GetWindowTextW(named, title, 256) > 0)
+            return title;
+    }
+    return L"";
+}
+
+// The bar names the window that came to the front. The shell's own windows (the bar and its
+// Start menu) leave the name as it was; the Today screen is named Today.
+void name(HWND front)
+{
+    std::wstring title = shellBar.title;
+    bool done = shellBar.done;
+    if (front == shellBar.today) {
+        title = L"Today";
+        done = false;
+    } else if (!ownWindow(front)) {
+        title = programName(front);
+        done = GetPropW(front, kDoneButtonProperty) != nullptr;
+    } else {
+        return;
+    }
+    shellBar.named = front;
+    if (title == shellBar.title && done == shellBar.done)
+        return;
+    shellBar.title = title;
+    shellBar.done = done;
+    // Its text and the mark say what it shows, for whoever looks from outside.
+    SetWindowTextW(shellBar.bar, title.c_str());
+    if (done)
+        SetPropW(shellBar.bar, kDoneButtonProperty, reinterpret_cast<HANDLE>(1));
+    else
+        RemovePropW(shellBar.bar, kDoneButtonProperty);
+    InvalidateRect(shellBar.bar, nullptr, TRUE);
+}
+
+// The window named, or one that owns it, changed: its name is read again.
+void renameIfShown(HWND window)
+{
+    for (HWND named = shellBar.named; named; named = GetWindow(named, GW_OWNER)) {
+        if (named == window) {
+            name(shellBar.named);
+            return;
+        }
+    }
+}
+
+// A program's main window: shown, on the desktop, owned by none, and not one of the system's
+// own (menus, tool tips) nor the shell's.
+bool isMainWindow(HWND window)
+{
+    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE), extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    return IsWindowVisible(window) && !IsIconic(window) && !(style & WS_CHILD) && !GetWindow(window, GW_OWNER) &&
+           GetAncestor(window, GA_PARENT) == GetDesktopWindow() && !(extended & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) &&
+           !ownWindow(window);
+}
+
+// A window the user can size fills the area below the bar; one of a fixed size is moved
+// inside it (and made smaller only where it is larger than the area).
+RECT fittedRect(HWND window, const RECT& area)
+{
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME)
+        return area;
+    RECT now;
+    GetWindowRect(window, &now);
+    LONG width = now.right - now.left, height = now.bottom - now.top;
+    if (width > area.right - area.left)
+        width = area.right - area.left;
+    if (height > area.bottom - area.top)
+        height = area.bottom - area.top;
+    LONG left = now.left < area.left ? area.left : now.left > area.right - width ? area.right - width : now.left;
+    LONG top = now.top < area.top ? area.top : now.top > area.bottom - height ? area.bottom - height : now.top;
+    return RECT{left, top, left + width, top + height};
+}
+
+void fitProgram(HWND window)
+{
+    if (!isMainWindow(window))
+        return;
+    RECT area = programArea(), now, wanted = fittedRect(window, area);
+    GetWindowRect(window, &now);
+    if (EqualRect(&now, &wanted))
+        return;
+    Fittings& fitted = shellBar.fittings[window];
+    if (GetTickCount() - fitted.since > kFittingsSpanMs)
+        fitted = Fittings{GetTickCount(), 0};
+    if (++fitted.count > kMostFittings)
+        return;
+    // Asynchronous: a program that does not answer cannot hold the bar.
+    SetWindowPos(window, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
+// A window's activation reaches the bar before the window is the foreground window as others
+// see it (measured under Wine: the desktop window is then still in front): the activated
+// window is the one named.
+void onNotice(WPARAM what, HWND window)
+{
+    switch (what) {
+    case kNoticeFront:
+        name(window);
+        break;
+    case kNoticeRetitled:
+        renameIfShown(window);
+        break;
+    case kNoticePlaced:
+        renameIfShown(window);
+        fitProgram(window);
+        break;
+    case kNoticeGone:
+        shellBar.fittings.erase(window);
+        if (window == shellBar.named) {
+            HWND front = GetForegroundWindow();
+            if (front && front != window && front != GetDesktopWindow())
+                name(front);
+        }
+        break;
+    }
+}
+
+void journalChoice(const char* event, const std::wstring& what)
+{
+    char line[600];
+    std::snprintf(line, sizeof line, "%s %ls", event, what.c_str());
+    appendJournal(L"todayScreen", line);
+}
+
+// The Start menu opens below Start; a menu left without a choice gives the front back to the
+// window that had it.
+void onStart()
+{
+    HWND front = GetForegroundWindow();
+    std::wstring chosen = showStartMenu(shellBar.bar, POINT{0, kBarHeight});
+    if (!chosen.empty())
+        journalChoice("menu", chosen);
+    else if (front && IsWindow(front) && GetForegroundWindow() == shellBar.bar)
+        SetForegroundWindow(front);
+}
+
+// The Done button does what the dialog's own OK does.
+void onDone()
+{
+    HWND front = GetForegroundWindow();
+    if (!front || !GetPropW(front, kDoneButtonProperty))
+        return;
+    journalChoice("done", programName(front));
+    PostMessageW(front, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+void drawPart(HDC dc, Part part, const wchar_t* text)
+{
+    RECT rect = partRect(part);
+    bool pressed = shellBar.pressed == part;
+    if (pressed) {
+        HBRUSH light = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(dc, &rect, light);
+        DeleteObject(light);
+    }
+    SetTextColor(dc, pressed ? kBarColour : RGB(255, 255, 255));
+    DrawTextW(dc, text, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    if (part == Part::Done) {
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        InflateRect(&rect, -3, -4);
+        FrameRect(dc, &rect, white);
+        DeleteObject(white);
+    }
+}
+
+void paintBar(HWND bar)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(bar, &paint);
+    RECT client;
+    GetClientRect(bar, &client);
+    HBRUSH blue = CreateSolidBrush(kBarColour);
+    FillRect(dc, &client, blue);
+    DeleteObject(blue);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    drawPart(dc, Part::Start, L"Start");
+    RECT title = {kStartWidth + 4, 0, client.right - (shellBar.done ? kDoneWidth + 2 : 4), client.bottom};
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextW(dc, shellBar.title.c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (shellBar.done)
+        drawPart(dc, Part::Done, L"ok");
+    SelectObject(dc, font);
+    EndPaint(bar, &paint);
+}
+
+void press(Part part)
+{
+    shellBar.pressed = part;
+    InvalidateRect(shellBar.bar, nullptr, TRUE);
+    UpdateWindow(shellBar.bar);
+}
+
+void onButtonUp(POINT point)
+{
+    Part tapped = shellBar.pressed;
+    ReleaseCapture();
+    press(Part::None);
+    if (tapped == Part::None || partAt(point) != tapped)
+        return;
+    if (tapped == Part::Start)
+        onStart();
+    else
+        onDone();
+}
+
+LRESULT CALLBACK barProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == shellBar.notice && shellBar.notice) {
+        onNotice(wParam, reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN: {
+        Part part = partAt(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        if (part != Part::None) {
+            SetCapture(bar);
+            press(part);
+        }
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        onButtonUp(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (shellBar.pressed != Part::None)
+            press(Part::None);
+        return 0;
+    case WM_PAINT:
+        paintBar(bar);
+        return 0;
+    }
+    return DefWindowProcW(bar, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool createShellBar(HINSTANCE instance, HWND today)
+{
+    WNDCLASSW barClass = {};
+    barClass.lpfnWndProc = barProc;
+    barClass.hInstance = instance;
+    barClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    barClass.lpszClassName = kNavigationBarClass;
+    RegisterClassW(&barClass);
+    shellBar.today = today;
+    shellBar.notice = RegisterWindowMessageW(kShellNoticeMessage);
+    shellBar.bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kNavigationBarClass,
+                                   shellBar.title.c_str(), WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN), kBarHeight,
+                                   nullptr, nullptr, instance, nullptr);
+    if (!shellBar.bar)
+        return false;
+    ShowWindow(shellBar.bar, SW_SHOWNA);
+    // Every program's thread tells the bar what it needs to know through this hook.
+    shellBar.hookLibrary = LoadLibraryW(L"quillShellHook.dll");
+    HOOKPROC proc = shellBar.hookLibrary ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                                               GetProcAddress(shellBar.hookLibrary, "shellNoticeProc")))
+                                         : nullptr;
+    if (proc)
+        shellBar.hook = SetWindowsHookExW(WH_CALLWNDPROCRET, proc, shellBar.hookLibrary, 0);
+    return true;
+}
+
+void endShellBar()
+{
+    if (shellBar.hook)
+        UnhookWindowsHookEx(shellBar.hook);
+    shellBar.hook = nullptr;
+    if (shellBar.hookLibrary)
+        FreeLibrary(shellBar.hookLibrary);
+    shellBar.hookLibrary = nullptr;
+}
