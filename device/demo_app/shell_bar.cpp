@@ -215,14 +215,15 @@ void onStart()
         SetForegroundWindow(front);
 }
 
-// The Done button does what the dialog's own OK does.
+// The Done button does what the dialog's own OK does: the dialog is told of a click on its
+// OK button, as the button itself tells it (posted: the OK may ask a question first).
 void onDone()
 {
     HWND front = GetForegroundWindow();
     if (!front || !GetPropW(front, kDoneButtonProperty))
         return;
     journalChoice("done", programName(front));
-    PostMessageW(front, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PostMessageW(front, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(front, IDOK)));
 }
 
 void drawPart(HDC dc, Part part, const wchar_t* text)

@@ -131,9 +131,6 @@ xdotool mouseup 1
 # quillWend again, showing the saved default profile; Cancel, and the companion reloads.
 record=$'\xA7\xA7NotesCls\xA7C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes'
 { printf '0S1\0\0\0\0\0S2\0\0S3\0'; head -c 24 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notes.cfg"
-# Wine's Notepad: button 3's press replays the sample macro, which types a greeting.
-record=$'\xA7\xA7Notepad\xA7C:\\windows\\system32\\notepad.exe\xA7Untitled - Notepad'
-{ printf '0\0\0\0\0\0\0MCGreeting.mac\0'; head -c 25 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notepad.cfg"
 tmark=$(( $(count todayScreen) + 1 ))
 click_at "${start_button[@]}"
 wine "$player" menus 1 || fail "no Start menu"
@@ -146,7 +143,7 @@ shown=$(wine "$player" shown | tr -d '\r')
   fail "quillWend shows: $(echo $shown)"
 # The Start menu is the device's: its applications and Wine's own programs, no test entries.
 apps=$(wine "$player" apps | tr -d '\r' | tr '\n' '|')
-[ "$apps" = "*<Default>|*Notepad|*Notes|Calculator|Calendar|Contacts|File Explorer|File Manager|Minesweeper|Solitaire|Tasks|Today Screen|WordPad|" ] &&
+[ "$apps" = "*<Default>|*Notes|Calculator|Calendar|Contacts|File Explorer|File Manager|Minesweeper|Notepad|Solitaire|Tasks|Today Screen|WordPad|" ] &&
   ok "the App list: the device's applications" || fail "the App list: $apps"
 # The red cross asks whether to delete the profile: the question inside the screen, its title
 # and text whole; No, clicked, keeps the profile.
@@ -211,13 +208,94 @@ step "F2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" h
 downs() { [ "$(lines quillKeyboard "$1" | grep -c "^down key=$2 ")" = "$3" ]; }
 check "F2 held: one key-down" 10 downs "$kmark" 2 1
 
-# Notepad from the Start menu (its seventh entry, after Accessories, Games, Calendar,
-# Contacts, File Explorer and File Manager); button 3 on the frame replays the greeting into it.
+# The navigation bar with Wine's own programs in front, each started from the Start menu
+# (Programs: Accessories, Games, Calendar, Contacts, File Explorer, File Manager, Notepad,
+# Notes, Tasks, WordPad; Games: Minesweeper, Solitaire): Start opens the menu whatever is in
+# front, the bar names the program, and its main window fills the screen below the bar (a
+# fixed-size one lies inside that area).
+bar_says() {  # TITLE [ok]: the name the bar shows, and whether it carries OK
+  local bar
+  bar=$(wine "$player" bar | tr -d '\r')
+  echo "$bar" | grep -qx "bar 0 0 240 26 topmost" && echo "$bar" | grep -qxF -- "title $1" &&
+    { [ "${2:-}" = ok ] && echo "$bar" | grep -q '^ok ' || { [ -z "${2:-}" ] && ! echo "$bar" | grep -q '^ok '; }; }
+}
+placed() {  # CLASS PLACE
+  [ "$(wine "$player" place "$1" | tr -d '\r')" = "$2" ]
+}
+in_front() {  # CLASS
+  front | grep -q "^class=$1 "
+}
+start_from_menu() {  # KEYS...: Start tapped on the bar, the menu walked with the keys
+  click_at "${start_button[@]}"
+  wine "$player" menus 1 || { fail "Start opened no menu with $(front) in front"; return 1; }
+  xdotool key --delay 60 "$@"
+}
+bar_ok=($((screen[0] + 222)) $((screen[1] + 13)))  # the bar's OK, at its right end
+check "the bar names Notes, in front" 100 bar_says Notes
+start_from_menu Down Down Down Down Down Down Down Return
+check "Start with Notes in front: Notepad started" 300 in_front Notepad
+check "the bar names Notepad" 100 bar_says "Untitled - Notepad"
+check "Notepad fills the screen below the bar" 100 placed Notepad "0 26 240 320 sizable"
+start_from_menu Down Down Down Down Down Down Down Down Down Down Return
+check "Start with Notepad in front: WordPad started" 300 in_front WORDPADTOP
+check "the bar names WordPad" 100 bar_says "Document - Wine Wordpad"
+check "WordPad fills the screen below the bar" 100 placed WORDPADTOP "0 26 240 320 sizable"
+start_from_menu Down Down Down Down Down Down Return
+check "Start with WordPad in front: File Manager started" 300 in_front WFS_Frame
+check "the bar names File Manager" 100 bar_says 'Wine File Manager - [C:\]'
+check "File Manager fills the screen below the bar" 100 placed WFS_Frame "0 26 240 320 sizable"
+start_from_menu Down Down Right Return
+check "Start with File Manager in front: Minesweeper started" 300 in_front WineMine
+check "the bar names Minesweeper" 100 bar_says WineMine
+check "Minesweeper, of a fixed size, lies below the bar" 100 placed WineMine "0 26 160 252 fixed"
+# One instance: Start brings a running program forward.
+start_from_menu Down Down Down Down Down Down Down Return
+check "Start -> Notepad while Notepad runs: the running one in front" 300 in_front Notepad
+start_from_menu Down Down Down Down Down Down Down Down Down Down Return
+check "Start -> WordPad while WordPad runs: the running one in front" 300 in_front WORDPADTOP
+check "the bar follows it" 100 bar_says "Document - Wine Wordpad"
+[ "$(windows Notepad)" = 1 ] && [ "$(windows WORDPADTOP)" = 1 ] && ok "one Notepad, one WordPad" ||
+  fail "windows: $(windows Notepad) Notepad, $(windows WORDPADTOP) WordPad"
+# Start left without a choice gives the front back.
 click_at "${start_button[@]}"
 wine "$player" menus 1 || fail "no Start menu"
-xdotool key --delay 60 Down Down Down Down Down Down Down Return
-notepad_in_front() { front | grep -q '^class=Notepad '; }
-check "Notepad started from the Start menu" 300 notepad_in_front
+xdotool key Escape
+check "Start left with Escape: WordPad in front again" 300 in_front WORDPADTOP
+
+# The macro in Notepad, as the README's step 6 has it: Start -> Notepad (running: brought
+# forward); Start -> Settings -> Buttons; Notepad in the App list, button 3, {Macro} in the
+# Press list and its diskette (the capture starts Notepad once and closes it); the picker's
+# Greeting tapped and the bar's OK; the bar's OK for the sheet; Notepad in front, button 3.
+start_from_menu Down Down Down Down Down Down Down Return
+check "step 6: Start -> Notepad: Notepad in front" 300 in_front Notepad
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+wine "$player" sheet || fail "quillWend's sheet did not come"
+sheet_below_bar() { [ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ]; }
+check "the sheet in front lies below the bar" 100 sheet_below_bar
+check "the bar names quillWend and carries OK" 100 bar_says quillWend ok
+wine "$player" choose "$(awk '/define IDC_COMBO_APP /{print $3}' "$root/res/resource.h")" Notepad || fail "no Notepad in the App list"
+wine "$player" tap "$(awk '/define IDC_IMAGE_BUTTON3 /{print $3}' "$root/res/resource.h")"
+wine "$player" choose "$(awk '/define IDC_COMBO_PRESS /{print $3}' "$root/res/resource.h")" '{Macro}' || fail "no {Macro} in the Press list"
+wine "$player" tap "$(awk '/define IDC_IMAGE_SAVE_PRESS /{print $3}' "$root/res/resource.h")"
+greeting=($(wine "$player" picker | tr -d '\r' | sed -n 's/^item Greeting //p'))
+[ ${#greeting[@]} = 2 ] && ok "the picker lists Greeting" || fail "the picker: $(wine "$player" picker)"
+click_at $((screen[0] + greeting[0])) $((screen[1] + greeting[1]))
+check "the bar names the picker and carries OK" 100 bar_says Macros ok
+click_at "${bar_ok[@]}"
+check "the bar's OK is the picker's: it closes, the sheet in front" 100 bar_says quillWend ok
+[ "$(windows Notepad)" = 1 ] && ok "the capture's Notepad closed again" || fail "Notepad windows: $(windows Notepad)"
+tmark=$(( $(count todayScreen) + 1 ))
+click_at "${bar_ok[@]}"
+no_quillwend() { [ "$(windows quillWENDCls)" = 0 ]; }
+check "the bar's OK is the sheet's: quillWend ends" 300 no_quillwend
+check "the bar journals the tap" 10 has_line todayScreen "$tmark" "done quillWend"
+grep -qa 'MCGreeting.mac' "$c/My Documents/quillWend/Notepad.cfg" && ok "Notepad's profile holds the macro" ||
+  fail "Notepad.cfg: $(od -c "$c/My Documents/quillWend/Notepad.cfg" | head -n 3)"
+start_from_menu Down Down Down Down Down Down Down Return
+notepad_in_front() { in_front Notepad; }
+check "Notepad in front" 300 notepad_in_front
 fmark=$(( $(count deviceFrame) + 1 ))
 # The pointer first, then the click where it is: Wine takes the keys' state from the X server
 # when the pointer enters its screen, which would let go of a Shift the macro holds then.
