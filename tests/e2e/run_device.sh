@@ -4,10 +4,13 @@
 # events, the companion acts on them in that application, which stays in front, and the
 # frame's line says what each did, each press numbered anew, a pad direction with nothing
 # assigned too; ending quillWend with OK leaves the companion performing; applications run
-# once and fill the screen below the top bar; the Start menu holds the device's applications
-# and Wine's own programs, and starts quillWend again with the saved profile; quillWend's
-# question fits the screen and is answered by a click; a macro types into Wine's Notepad; a
-# key held when the device closes goes up. Then scripts/run.sh --demo on its own device,
+# once and fill the screen below the navigation bar; the Start menu holds the device's
+# applications and Wine's own programs, and starts quillWend again with the saved profile;
+# quillWend's question fits the screen and is answered by a click; with Wine's programs in
+# front the bar's Start opens the menu, the bar names the program, whose window fills the
+# screen below the bar (a fixed-size one lies inside), and Start brings a running program
+# forward; the README's Notepad step as written, the bar's OK closing the picker and the
+# sheet, and the macro typing into Notepad; a key held when the device closes goes up. Then scripts/run.sh --demo on its own device,
 # headless.
 # Usage: run_device.sh BUILD_DIR
 set -uo pipefail
@@ -65,7 +68,7 @@ click_at() { xdotool mousemove $((fx + $1)) $((fy + $2)) click "${@:3}" 1; }
 where() { "$build/native/quillFrame" --where "$1"; }
 button1=($(where 1)) button2=($(where 2)) button3=($(where 3)) button4=($(where 4)) pad_centre=($(where centre))
 screen=($(where screen))
-start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the Today screen's Start button, 64 x 26
+start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the navigation bar's Start, 64 x 26
 dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
 
 # Notes, noting the keys it gets, in front; no companion runs yet.
