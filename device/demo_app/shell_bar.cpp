@@ -172,11 +172,30 @@ void fitProgram(HWND window)
 // A window's activation reaches the bar before the window is the foreground window as others
 // see it (measured under Wine: the desktop window is then still in front): the activated
 // window is the one named.
+// Wine makes each window's X window when it first shows, and X puts a new one above all its
+// siblings, the bar's included; Wine restacks the bar's own only when its place in the
+// z-order changes (measured: the Today screen, then Notes, covered the bar). So once a program
+// has shown or moved a window and is back in its message loop (its X requests sent), the bar
+// is put back on top, by way of a place just below.
+void CALLBACK keepOnTop(HWND, UINT, ULONG_PTR, LRESULT)
+{
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(shellBar.bar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(shellBar.bar, HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+void keepOnTopOf(HWND window)
+{
+    if (!ownWindow(window) && IsWindowVisible(window))
+        SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 0);
+}
+
 void onNotice(WPARAM what, HWND window)
 {
     switch (what) {
     case kNoticeFront:
         name(window);
+        keepOnTopOf(window);
         break;
     case kNoticeRetitled:
         renameIfShown(window);
@@ -184,6 +203,7 @@ void onNotice(WPARAM what, HWND window)
     case kNoticePlaced:
         renameIfShown(window);
         fitProgram(window);
+        keepOnTopOf(window);
         break;
     case kNoticeGone:
         shellBar.fittings.erase(window);

@@ -70,11 +70,18 @@ button1=($(where 1)) button2=($(where 2)) button3=($(where 3)) button4=($(where 
 screen=($(where screen))
 start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the navigation bar's Start, 64 x 26
 dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
+# The bar as the X server shows it: its blue above the title's text, not a window below it.
+bar_drawn() {
+  local shot=$prefix.bar.png
+  import -window "$frame_window" "$shot" 2>/dev/null &&
+    [ "$(convert "$shot" -crop 1x1+$((screen[0] + 120))+$((screen[1] + 2)) -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "#1F5CA8" ]
+}
 
 # Notes, noting the keys it gets, in front; no companion runs yet.
 setsid wine 'C:\Program Files\Demo Apps\demoApp.exe' /class NotesCls /title Notes /keys 1 &
 device_pids+=($!)
 wait_for 300 notes_in_front
+check "Notes, shown after the bar, in front: the navigation bar drawn on top" 100 bar_drawn
 # A learned code is what the frame sends; a code of 0 ("not learned") sends the default.
 wine reg add 'HKCU\Software\lorvaTech\quillWend' /v remapped /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\lorvaTech\quillWend' /v button1 /t REG_DWORD /d 0 /f >/dev/null 2>&1
@@ -117,7 +124,8 @@ said=$(lines deviceFrame "$fmark" | grep -c "started Notes$")
 numbers=$(lines deviceFrame "$fmark" | grep "started Notes$" | sed -E 's/^line (#[0-9]+) .*/\1/' | sort -u | wc -l)
 [ "$said" = 5 ] && [ "$numbers" = 5 ] && ok "five identical presses, five lines, each with its own number" ||
   fail "the line for five presses: $(lines deviceFrame "$fmark" | tr '\n' '|')"
-[ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ] && ok "Notes fills the screen below the top bar" ||
+check "quillWend ended, Notes in front: the navigation bar drawn on top" 100 bar_drawn
+[ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ] && ok "Notes fills the screen below the navigation bar" ||
   fail "Notes' window: $(wine "$player" rect)"
 # A pad direction with nothing assigned, and a button with nothing assigned held: each is
 # passed on to Notes and said.
@@ -251,6 +259,7 @@ start_from_menu Down Down Right Return
 check "Start with File Manager in front: Minesweeper started" 300 in_front WineMine
 check "the bar names Minesweeper" 100 bar_says WineMine
 check "Minesweeper, of a fixed size, lies below the bar" 100 placed WineMine "0 26 160 252 fixed"
+check "the bar drawn on top of Wine's programs" 100 bar_drawn
 # One instance: Start brings a running program forward.
 start_from_menu Down Down Down Down Down Down Down Return
 check "Start -> Notepad while Notepad runs: the running one in front" 300 in_front Notepad
@@ -278,6 +287,7 @@ wine "$player" sheet || fail "quillWend's sheet did not come"
 sheet_below_bar() { [ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ]; }
 check "the sheet in front lies below the bar" 100 sheet_below_bar
 check "the bar names quillWend and carries OK" 100 bar_says quillWend ok
+check "the bar drawn on top of the sheet" 100 bar_drawn
 wine "$player" choose "$(awk '/define IDC_COMBO_APP /{print $3}' "$root/res/resource.h")" Notepad || fail "no Notepad in the App list"
 wine "$player" tap "$(awk '/define IDC_IMAGE_BUTTON3 /{print $3}' "$root/res/resource.h")"
 wine "$player" choose "$(awk '/define IDC_COMBO_PRESS /{print $3}' "$root/res/resource.h")" '{Macro}' || fail "no {Macro} in the Press list"
@@ -330,9 +340,12 @@ shot=$demo_prefix.shots/demo.png
 echo "$out" | grep -qx 'front window when shot: class=NotesCls title=Notes' && [ -s "$shot" ] &&
   [ "$(identify -format '%wx%h' "$shot")" = 340x610 ] && ok "--demo: the device's screenshot, Notes in front" ||
   fail "--demo: $out"
+bar_pixel=$(convert "$shot" -crop 1x1+$((screen[0] + 120))+$((screen[1] + 2)) -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}')
+[ "$bar_pixel" = "#1F5CA8" ] && ok "--demo: the navigation bar drawn on top of Notes in the screenshot" ||
+  fail "--demo: the screenshot's bar pixel is $bar_pixel"
 echo "$out" | grep -q "^demo: #[0-9]* Button 1 $dot press $dot default profile $arrow started Notes$" &&
   ok "--demo: the frame's line says Notes started" || fail "--demo line: $out"
 [ "$(echo "$out" | tail -n 1)" = "The device has ended: every program of the run is closed." ] &&
   ok "--demo: the run ends saying the device has ended" || fail "--demo's last line: $(echo "$out" | tail -n 1)"
-rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix"
+rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix" "$prefix.bar.png"
 [ "$failures" -eq 0 ]
