@@ -4,9 +4,9 @@
 #include "device/demo_app/shell_bar.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "device/demo_app/program_placement.h"
 #include "device/demo_app/start_menu.h"
 #include "device/journal.h"
 #include "platform/navigation_bar.h"
@@ -17,17 +17,8 @@ constexpr int kBarHeight = 26;
 constexpr int kStartWidth = 64;
 constexpr int kDoneWidth = 36;
 constexpr COLORREF kBarColour = RGB(31, 92, 168);
-// A program that sizes its window back each time it is fitted is left as it is after this many
-// fittings in a row.
-constexpr int kMostFittings = 4;
-constexpr DWORD kFittingsSpanMs = 2000;
 
 enum class Part { None, Start, Done };
-
-struct Fittings {
-    DWORD since;
-    int count;
-};
 
 struct ShellBarState {
     HWND bar = nullptr;
@@ -39,7 +30,6 @@ struct ShellBarState {
     std::wstring title = L"Today";
     bool done = false;
     Part pressed = Part::None;
-    std::map<HWND, Fittings> fittings;
 };
 ShellBarState shellBar;
 
@@ -123,55 +113,6 @@ void renameIfShown(HWND window)
     }
 }
 
-// A program's main window: shown, on the desktop, owned by none, and not one of the system's
-// own (menus, tool tips) nor the shell's.
-bool isMainWindow(HWND window)
-{
-    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE), extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    return IsWindowVisible(window) && !IsIconic(window) && !(style & WS_CHILD) && !GetWindow(window, GW_OWNER) &&
-           GetAncestor(window, GA_PARENT) == GetDesktopWindow() && !(extended & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) &&
-           !ownWindow(window);
-}
-
-// A window the user can size fills the area below the bar; one of a fixed size is moved
-// inside it (and made smaller only where it is larger than the area).
-RECT fittedRect(HWND window, const RECT& area)
-{
-    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME)
-        return area;
-    RECT now;
-    GetWindowRect(window, &now);
-    LONG width = now.right - now.left, height = now.bottom - now.top;
-    if (width > area.right - area.left)
-        width = area.right - area.left;
-    if (height > area.bottom - area.top)
-        height = area.bottom - area.top;
-    LONG left = now.left < area.left ? area.left : now.left > area.right - width ? area.right - width : now.left;
-    LONG top = now.top < area.top ? area.top : now.top > area.bottom - height ? area.bottom - height : now.top;
-    return RECT{left, top, left + width, top + height};
-}
-
-void fitProgram(HWND window)
-{
-    if (!isMainWindow(window))
-        return;
-    RECT area = programArea(), now, wanted = fittedRect(window, area);
-    GetWindowRect(window, &now);
-    if (EqualRect(&now, &wanted))
-        return;
-    Fittings& fitted = shellBar.fittings[window];
-    if (GetTickCount() - fitted.since > kFittingsSpanMs)
-        fitted = Fittings{GetTickCount(), 0};
-    if (++fitted.count > kMostFittings)
-        return;
-    // Asynchronous: a program that does not answer cannot hold the bar.
-    SetWindowPos(window, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-}
-
-// A window's activation reaches the bar before the window is the foreground window as others
-// see it (measured under Wine: the desktop window is then still in front): the activated
-// window is the one named.
 // Wine makes each window's X window when it first shows, and X puts a new one above all its
 // siblings, the bar's included; Wine restacks the bar's own only when its place in the
 // z-order changes (measured: the Today screen, then Notes, covered the bar). So once a program
@@ -190,6 +131,9 @@ void keepOnTopOf(HWND window)
         SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 0);
 }
 
+// A window's activation reaches the bar before the window is the foreground window as others
+// see it (measured under Wine: the desktop window is then still in front): the activated
+// window is the one named.
 void onNotice(WPARAM what, HWND window)
 {
     switch (what) {
@@ -206,7 +150,7 @@ void onNotice(WPARAM what, HWND window)
         keepOnTopOf(window);
         break;
     case kNoticeGone:
-        shellBar.fittings.erase(window);
+        forgetProgram(window);
         if (window == shellBar.named) {
             HWND front = GetForegroundWindow();
             if (front && front != window && front != GetDesktopWindow())
