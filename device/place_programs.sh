@@ -22,6 +22,7 @@ placements=(
   "device/alarm1.wav:windows"
   "device/demoApp.exe:Program Files/Demo Apps"
   "device/todayScreen.exe:windows"
+  "device/quillShellHook.dll:windows/system32"
 )
 for entry in "${placements[@]}"; do
   file=${entry%%:*}

@@ -13,6 +13,8 @@ int deviceMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT
 
 #include <vector>
 
+#include "platform/navigation_bar.h"
+
 namespace {
 
 constexpr WORD kTextId = 100;
@@ -144,12 +146,10 @@ int titleWidth(HDC dc, const wchar_t* title)
 }
 
 // The box as wide as its text, title and buttons need, never wider than the screen; the
-// text wrapped to that width; the box in the middle of the screen's work area.
+// text wrapped to that width; the box in the middle of the area below the navigation bar.
 void layOutBox(HWND box, const BoxContent& content)
 {
-    RECT work;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
-        GetWindowRect(GetDesktopWindow(), &work);
+    RECT work = programArea();
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE)));

@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include "platform/navigation_bar.h"
+
 #ifndef UNDER_CE
 
 namespace {
@@ -65,16 +67,21 @@ BOOL SHInitDialog(SHINITDLGINFO* info)
 {
     if (!info || !IsWindow(info->hDlg))
         return FALSE;
-    if (!(info->dwMask & SHIDIM_FLAGS) || !(info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN))
+    if (!(info->dwMask & SHIDIM_FLAGS))
         return TRUE;
-    RECT work;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
-        return FALSE;
-    // On the handheld a full-screen dialog's title lives in the shell's navigation bar, not in
-    // a caption of its own; the desktop has no such bar, so the dialog simply has no caption.
     HWND dialog = info->hDlg;
+    // The Done button is the navigation bar's: the bar carries it while the dialog is in front.
+    if (info->dwFlags & SHIDIF_DONEBUTTON) {
+        SetPropW(dialog, kDoneButtonProperty, reinterpret_cast<HANDLE>(1));
+        noticeNavigationBar(kNoticeRetitled, dialog);
+    }
+    if (!(info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN))
+        return TRUE;
+    // Full screen is the area below the navigation bar. The dialog's title lives in the bar,
+    // not in a caption of its own.
+    RECT area = programArea();
     SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION));
-    SetWindowPos(dialog, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
+    SetWindowPos(dialog, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (HWND tabs = FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr))
         fitSheetToClient(dialog, tabs);

@@ -38,10 +38,11 @@ struct SHMENUBARINFO {
     COLORREF clrBk;
 };
 
-// With the full-screen flag the dialog is moved over the screen's work area without a caption
-// (the handheld shows titles in its navigation bar, which the desktop lacks); a property sheet
-// also gets its tab strip and buttons laid out again for that size. The done button and the
-// input panel have no desktop counterpart (the desktop sheet keeps its own OK button).
+// With the full-screen flag the dialog is moved over the area below the navigation bar without a
+// caption (the bar shows its title); a property sheet also gets its tab strip and buttons laid
+// out again for that size. With the done-button flag the navigation bar carries an OK button
+// for the dialog while it is in front, and a tap on it is the dialog's OK. The input panel has
+// no desktop counterpart; the desktop sheet keeps its own OK button too.
 BOOL SHInitDialog(SHINITDLGINFO* info);
 
 // The handheld's empty menu bar holds no entries; the desktop shows nothing for it.

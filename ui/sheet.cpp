@@ -60,6 +60,13 @@ void onSheetInitialized(HWND sheet)
     if (tabs)
         SetWindowLongPtrW(tabs, GWL_STYLE, GetWindowLongPtrW(tabs, GWL_STYLE) | TCS_BOTTOM);
 
+    // The sheet has no caption of its own: the navigation bar names it, after the program whose
+    // main window owns it (the desktop's sheet would be left with its template's unfilled
+    // "Properties for %s").
+    wchar_t programTitle[64];
+    if (GetWindowTextW(GetAncestor(sheet, GA_ROOTOWNER), programTitle, 64) > 0)
+        SetWindowTextW(sheet, programTitle);
+
     SHINITDLGINFO dialogInfo = {};
     dialogInfo.dwMask = SHIDIM_FLAGS;
     dialogInfo.hDlg = sheet;

@@ -4,19 +4,21 @@
 // application that is slow to start. It journals its start, when its window comes to the
 // front, and the close request; with /keys 1 also each key that reaches it. As a handheld's
 // application it runs once: a second start brings the running one forward and ends
-// (journalled as "again"), and its window fills the screen below the top bar, without a
-// caption, its title at its own top. The Today screen has that bar, with the Start menu at
-// its left.
+// (journalled as "again"), and its window fills the screen below the navigation bar, without
+// a caption, its title at its own top. The Today screen is the device's shell: it lies behind
+// everything and holds the navigation bar, with the Start menu at its left.
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
-#include "device/demo_app/start_menu.h"
+#include "device/demo_app/shell_bar.h"
 #include "device/journal.h"
 #include "platform/device_root.h"
+#include "platform/navigation_bar.h"
 
 namespace {
 
@@ -26,10 +28,6 @@ const wchar_t kJournal[] = L"todayScreen";
 const wchar_t kJournal[] = L"demoApp";
 #endif
 const UINT_PTR kShowTimer = 1;
-const int kBarHeight = 26;  // the Today screen's top bar, which applications leave visible
-#ifdef TODAY_SCREEN
-const int kStartButton = 100;
-#endif
 
 struct DemoAppState {
     std::wstring windowClass;
@@ -76,42 +74,17 @@ void journalKey(WPARAM key)
 }
 
 #ifdef TODAY_SCREEN
-// The navigation bar with its Start button, and a word on what to tap.
-void createStartBar(HWND window)
-{
-    CreateWindowExW(0, L"BUTTON", L"Start", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 64, kBarHeight, window,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStartButton)), GetModuleHandleW(nullptr), nullptr);
-}
-
+// A word on what to tap, seen while no application is in front.
 void paintToday(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT bar = {0, 0, 240, kBarHeight};
-    HBRUSH blue = CreateSolidBrush(RGB(31, 92, 168));
-    FillRect(dc, &bar, blue);
-    DeleteObject(blue);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT title = {72, 0, 236, kBarHeight};
-    DrawTextW(dc, L"Today", -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SetTextColor(dc, RGB(60, 60, 60));
-    RECT hint = {12, 250, 228, 316};  // seen while no application is in front
+    RECT hint = {12, 250, 228, 316};
     DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);
-}
-
-void onStart(HWND window)
-{
-    RECT button;
-    GetWindowRect(GetDlgItem(window, kStartButton), &button);
-    std::wstring chosen = showStartMenu(window, POINT{button.left, button.bottom});
-    if (!chosen.empty()) {
-        char line[600];
-        std::snprintf(line, sizeof line, "menu %ls", chosen.c_str());
-        appendJournal(kJournal, line);
-    }
 }
 #else
 void paintApplication(HWND window)
@@ -158,10 +131,6 @@ LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 #ifdef TODAY_SCREEN
     case WM_PAINT:
         paintToday(window);
-        return 0;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == kStartButton && HIWORD(wParam) == BN_CLICKED)
-            onStart(window);
         return 0;
 #else
     case WM_PAINT:
@@ -233,17 +202,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_POPUP, 0, 0, 240, 320, nullptr,
                                   nullptr, instance, nullptr);
 #else
-    RECT screen;
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0))
-        screen = RECT{0, 0, 240, 320};
-    HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_POPUP, screen.left,
-                                  screen.top + kBarHeight, screen.right - screen.left,
-                                  screen.bottom - screen.top - kBarHeight, nullptr, nullptr, instance, nullptr);
+    RECT screen = programArea();
+    HWND window = CreateWindowExW(0, demo.windowClass.c_str(), demo.title.c_str(), WS_POPUP, screen.left, screen.top,
+                                  screen.right - screen.left, screen.bottom - screen.top, nullptr, nullptr, instance,
+                                  nullptr);
 #endif
     if (!window)
         return 1;
 #ifdef TODAY_SCREEN
-    createStartBar(window);
+    // The Start menu reads the shortcuts through the shell's link objects.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!createShellBar(instance, window))
+        return 1;
 #endif
     // Marks the window as a stand-in's, so a test's clean-up can find and end it.
     SetPropW(window, L"quillDemoApp", reinterpret_cast<HANDLE>(1));
@@ -258,5 +228,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+#ifdef TODAY_SCREEN
+    endShellBar();
+    CoUninitialize();
+#endif
     return 0;
 }

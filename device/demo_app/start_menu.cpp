@@ -1,5 +1,6 @@
 // The menu is built afresh at each tap from the Start-menu folder, so it always lists what
-// the device holds; a program starts through its shortcut, as the shell would start it.
+// the device holds; a program starts through its shortcut, as the shell would start it, unless
+// it runs already: then the running one comes forward, as on a handheld.
 #include "device/demo_app/start_menu.h"
 
 #include <shellapi.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "device/demo_app/running_program.h"
 
 namespace {
 
@@ -86,6 +88,8 @@ bool startQuillWend()
 
 void startShortcut(const std::wstring& path)
 {
+    if (showRunningProgram(path))
+        return;
     SHELLEXECUTEINFOW execute = {};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOASYNC;

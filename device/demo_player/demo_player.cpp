@@ -14,6 +14,14 @@
 //        demoPlayer.exe windows CLASS   prints how many top-level windows of the class exist
 //        demoPlayer.exe rect       prints the front window's place and whether it has a caption
 //        demoPlayer.exe text CLASS prints the text of the first edit control of a CLASS window
+//        demoPlayer.exe bar        prints the navigation bar's place, whether it is topmost, the
+//                                  name it shows and, when it carries one, where its OK button is
+//        demoPlayer.exe place CLASS  prints where the CLASS window is and whether it can be sized
+//        demoPlayer.exe picker     waits for quillWend's picker and prints each entry of its
+//                                  list with the screen point in its middle
+//        demoPlayer.exe tap ID     taps a Buttons page picture (its marker opens the picker,
+//                                  so the tap is posted, not waited for)
+//        demoPlayer.exe choose ID TEXT  chooses TEXT in a Buttons page list, as a tap does
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
 #include <windows.h>
 
@@ -28,6 +36,7 @@
 
 #include "device/sheet_remote.h"
 #include "platform/device_root.h"
+#include "platform/navigation_bar.h"
 #include "res/resource.h"
 
 namespace {
@@ -264,6 +273,83 @@ int editText(const wchar_t* className)
     return 0;
 }
 
+int bar()
+{
+    HWND found = FindWindowW(kNavigationBarClass, nullptr);
+    if (!found)
+        return 1;
+    RECT rect;
+    GetWindowRect(found, &rect);
+    wchar_t title[256] = L"";
+    GetWindowTextW(found, title, 256);
+    bool topmost = GetWindowLongPtrW(found, GWL_EXSTYLE) & WS_EX_TOPMOST;
+    std::printf("bar %ld %ld %ld %ld %s\ntitle %ls\n", rect.left, rect.top, rect.right, rect.bottom,
+                topmost ? "topmost" : "not topmost", title);
+    // The OK button is the bar's right end.
+    if (GetPropW(found, kDoneButtonProperty))
+        std::printf("ok %ld %ld\n", rect.right - 18, (rect.top + rect.bottom) / 2);
+    return 0;
+}
+
+int place(const wchar_t* className)
+{
+    HWND window = FindWindowW(className, nullptr);
+    if (!window)
+        return 1;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    bool sizable = GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME;
+    std::printf("%ld %ld %ld %ld %s\n", rect.left, rect.top, rect.right, rect.bottom, sizable ? "sizable" : "fixed");
+    return 0;
+}
+
+// The list's entries and places, asked of the picker's process in memory of its own: the
+// list view's messages carry pointers.
+int picker()
+{
+    HWND found = nullptr;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs; Sleep(50)) {
+        found = FindWindowW(L"#32770", L"Macros");
+        if (found && IsWindowVisible(found))
+            break;
+        found = nullptr;
+    }
+    HWND list = found ? GetDlgItem(found, IDC_LIST_NAMES) : nullptr;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    HANDLE process = list ? OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)
+                          : nullptr;
+    if (!process)
+        return 1;
+    constexpr int kTextCapacity = 128;
+    struct Remote {
+        LVITEMW item;
+        RECT rect;
+        wchar_t text[kTextCapacity];
+    };
+    auto* remote = static_cast<Remote*>(VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE));
+    LRESULT count = remote ? SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i) {
+        Remote local = {};
+        local.item.iSubItem = 0;
+        local.item.pszText = remote->text;
+        local.item.cchTextMax = kTextCapacity;
+        local.rect.left = LVIR_LABEL;
+        WriteProcessMemory(process, remote, &local, sizeof local, nullptr);
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&remote->item));
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&remote->rect));
+        ReadProcessMemory(process, remote, &local, sizeof local, nullptr);
+        local.text[kTextCapacity - 1] = L'\0';
+        POINT centre = {(local.rect.left + local.rect.right) / 2, (local.rect.top + local.rect.bottom) / 2};
+        ClientToScreen(list, &centre);
+        std::printf("item %ls %ld %ld\n", local.text, centre.x, centre.y);
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return count > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -281,6 +367,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return frontRect();
     if (!std::wcsncmp(commandLine, L"text ", 5))
         return editText(commandLine + 5);
+    if (!std::wcscmp(commandLine, L"bar"))
+        return bar();
+    if (!std::wcscmp(commandLine, L"picker"))
+        return picker();
+    if (!std::wcsncmp(commandLine, L"place ", 6))
+        return place(commandLine + 6);
     HWND sheet = waitForSheet();
     if (!sheet)
         return 1;
@@ -292,6 +384,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return apps(sheet);
     if (!std::wcsncmp(commandLine, L"where ", 6))
         return where(sheet, static_cast<int>(std::wcstol(commandLine + 6, nullptr, 10)));
+    if (!std::wcsncmp(commandLine, L"tap ", 4)) {
+        HWND page = buttonsPage(sheet);
+        int id = static_cast<int>(std::wcstol(commandLine + 4, nullptr, 10));
+        return PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)))
+                   ? 0
+                   : 1;
+    }
+    if (!std::wcsncmp(commandLine, L"choose ", 7)) {
+        wchar_t* text = nullptr;
+        int id = static_cast<int>(std::wcstol(commandLine + 7, &text, 10));
+        return chooseListEntry(buttonsPage(sheet), id, text + 1, id == IDC_COMBO_APP) ? 0 : 1;
+    }
     if (!std::wcscmp(commandLine, L"cancel"))
         return PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0) ? 0 : 1;
     return std::wcscmp(commandLine, L"sheet") ? 2 : 0;

@@ -10,6 +10,7 @@
 #include "device/journal.h"
 #include "device/peghelp/help_document.h"
 #include "platform/device_root.h"
+#include "platform/navigation_bar.h"
 
 namespace {
 
@@ -390,8 +391,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     viewer.fonts[0] = makeFont(-11, FW_NORMAL);
     viewer.fonts[1] = makeFont(-11, FW_BOLD);
     viewer.fonts[2] = makeFont(-13, FW_BOLD);
-    RECT work = {0, 0, 240, 320};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT work = programArea();
     viewer.window = CreateWindowExW(0, kViewerClass, L"Help", WS_POPUP | WS_CAPTION | WS_SYSMENU, work.left, work.top,
                                     work.right - work.left, work.bottom - work.top, nullptr, nullptr, instance, nullptr);
     if (!viewer.window)

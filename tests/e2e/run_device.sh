@@ -4,11 +4,14 @@
 # events, the companion acts on them in that application, which stays in front, and the
 # frame's line says what each did, each press numbered anew, a pad direction with nothing
 # assigned too; ending quillWend with OK leaves the companion performing; applications run
-# once and fill the screen below the top bar; the Start menu holds the device's applications
-# and Wine's own programs, and starts quillWend again with the saved profile; quillWend's
-# question fits the screen and is answered by a click; a macro types into Wine's Notepad; a
-# key held when the device closes goes up. Then scripts/run.sh --demo on its own device,
-# headless, which sees only itself.
+# once and fill the screen below the navigation bar; the Start menu holds the device's
+# applications and Wine's own programs, and starts quillWend again with the saved profile;
+# quillWend's question fits the screen and is answered by a click; with Wine's programs in
+# front the bar's Start opens the menu, the bar names the program, whose window fills the
+# screen below the bar (a fixed-size one lies inside), and Start brings a running program
+# forward; the README's Notepad step as written, the bar's OK closing the picker and the
+# sheet, and the macro typing into Notepad; a key held when the device closes goes up. Then
+# scripts/run.sh --demo on its own device, headless, which sees only itself.
 # Usage: run_device.sh BUILD_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,13 +68,20 @@ click_at() { xdotool mousemove $((fx + $1)) $((fy + $2)) click "${@:3}" 1; }
 where() { "$build/native/quillFrame" --where "$1"; }
 button1=($(where 1)) button2=($(where 2)) button3=($(where 3)) button4=($(where 4)) pad_centre=($(where centre))
 screen=($(where screen))
-start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the Today screen's Start button, 64 x 26
+start_button=($((screen[0] + 32)) $((screen[1] + 13)))  # the navigation bar's Start, 64 x 26
 dot=$'\xC2\xB7' arrow=$'\xE2\x86\x92'
+# The bar as the X server shows it: its blue above the title's text, not a window below it.
+bar_drawn() {
+  local shot=$prefix.bar.png
+  import -window "$frame_window" "$shot" 2>/dev/null &&
+    [ "$(convert "$shot" -crop 1x1+$((screen[0] + 120))+$((screen[1] + 2)) -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "#1F5CA8" ]
+}
 
 # Notes, noting the keys it gets, in front; no companion runs yet.
 setsid wine 'C:\Program Files\Demo Apps\demoApp.exe' /class NotesCls /title Notes /keys 1 &
 device_pids+=($!)
 wait_for 300 notes_in_front
+check "Notes, shown after the bar, in front: the navigation bar drawn on top" 100 bar_drawn
 # A learned code is what the frame sends; a code of 0 ("not learned") sends the default.
 wine reg add 'HKCU\Software\lorvaTech\quillWend' /v remapped /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\lorvaTech\quillWend' /v button1 /t REG_DWORD /d 0 /f >/dev/null 2>&1
@@ -114,7 +124,8 @@ said=$(lines deviceFrame "$fmark" | grep -c "started Notes$")
 numbers=$(lines deviceFrame "$fmark" | grep "started Notes$" | sed -E 's/^line (#[0-9]+) .*/\1/' | sort -u | wc -l)
 [ "$said" = 5 ] && [ "$numbers" = 5 ] && ok "five identical presses, five lines, each with its own number" ||
   fail "the line for five presses: $(lines deviceFrame "$fmark" | tr '\n' '|')"
-[ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ] && ok "Notes fills the screen below the top bar" ||
+check "quillWend ended, Notes in front: the navigation bar drawn on top" 100 bar_drawn
+[ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ] && ok "Notes fills the screen below the navigation bar" ||
   fail "Notes' window: $(wine "$player" rect)"
 # A pad direction with nothing assigned, and a button with nothing assigned held: each is
 # passed on to Notes and said.
@@ -131,9 +142,6 @@ xdotool mouseup 1
 # quillWend again, showing the saved default profile; Cancel, and the companion reloads.
 record=$'\xA7\xA7NotesCls\xA7C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes'
 { printf '0S1\0\0\0\0\0S2\0\0S3\0'; head -c 24 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notes.cfg"
-# Wine's Notepad: button 3's press replays the sample macro, which types a greeting.
-record=$'\xA7\xA7Notepad\xA7C:\\windows\\system32\\notepad.exe\xA7Untitled - Notepad'
-{ printf '0\0\0\0\0\0\0MCGreeting.mac\0'; head -c 25 /dev/zero; printf '%s' "$record"; } > "$c/My Documents/quillWend/Notepad.cfg"
 tmark=$(( $(count todayScreen) + 1 ))
 click_at "${start_button[@]}"
 wine "$player" menus 1 || fail "no Start menu"
@@ -146,7 +154,7 @@ shown=$(wine "$player" shown | tr -d '\r')
   fail "quillWend shows: $(echo $shown)"
 # The Start menu is the device's: its applications and Wine's own programs, no test entries.
 apps=$(wine "$player" apps | tr -d '\r' | tr '\n' '|')
-[ "$apps" = "*<Default>|*Notepad|*Notes|Calculator|Calendar|Contacts|File Explorer|File Manager|Minesweeper|Solitaire|Tasks|Today Screen|WordPad|" ] &&
+[ "$apps" = "*<Default>|*Notes|Calculator|Calendar|Contacts|File Explorer|File Manager|Minesweeper|Notepad|Solitaire|Tasks|Today Screen|WordPad|" ] &&
   ok "the App list: the device's applications" || fail "the App list: $apps"
 # The red cross asks whether to delete the profile: the question inside the screen, its title
 # and text whole; No, clicked, keeps the profile.
@@ -211,13 +219,96 @@ step "F2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" h
 downs() { [ "$(lines quillKeyboard "$1" | grep -c "^down key=$2 ")" = "$3" ]; }
 check "F2 held: one key-down" 10 downs "$kmark" 2 1
 
-# Notepad from the Start menu (its seventh entry, after Accessories, Games, Calendar,
-# Contacts, File Explorer and File Manager); button 3 on the frame replays the greeting into it.
+# The navigation bar with Wine's own programs in front, each started from the Start menu
+# (Programs: Accessories, Games, Calendar, Contacts, File Explorer, File Manager, Notepad,
+# Notes, Tasks, WordPad; Games: Minesweeper, Solitaire): Start opens the menu whatever is in
+# front, the bar names the program, and its main window fills the screen below the bar (a
+# fixed-size one lies inside that area).
+bar_says() {  # TITLE [ok]: the name the bar shows, and whether it carries OK
+  local bar
+  bar=$(wine "$player" bar | tr -d '\r')
+  echo "$bar" | grep -qx "bar 0 0 240 26 topmost" && echo "$bar" | grep -qxF -- "title $1" &&
+    { [ "${2:-}" = ok ] && echo "$bar" | grep -q '^ok ' || { [ -z "${2:-}" ] && ! echo "$bar" | grep -q '^ok '; }; }
+}
+placed() {  # CLASS PLACE
+  [ "$(wine "$player" place "$1" | tr -d '\r')" = "$2" ]
+}
+in_front() {  # CLASS
+  front | grep -q "^class=$1 "
+}
+start_from_menu() {  # KEYS...: Start tapped on the bar, the menu walked with the keys
+  click_at "${start_button[@]}"
+  wine "$player" menus 1 || { fail "Start opened no menu with $(front) in front"; return 1; }
+  xdotool key --delay 60 "$@"
+}
+bar_ok=($((screen[0] + 222)) $((screen[1] + 13)))  # the bar's OK, at its right end
+check "the bar names Notes, in front" 100 bar_says Notes
+start_from_menu Down Down Down Down Down Down Down Return
+check "Start with Notes in front: Notepad started" 300 in_front Notepad
+check "the bar names Notepad" 100 bar_says "Untitled - Notepad"
+check "Notepad fills the screen below the bar" 100 placed Notepad "0 26 240 320 sizable"
+start_from_menu Down Down Down Down Down Down Down Down Down Down Return
+check "Start with Notepad in front: WordPad started" 300 in_front WORDPADTOP
+check "the bar names WordPad" 100 bar_says "Document - Wine Wordpad"
+check "WordPad fills the screen below the bar" 100 placed WORDPADTOP "0 26 240 320 sizable"
+start_from_menu Down Down Down Down Down Down Return
+check "Start with WordPad in front: File Manager started" 300 in_front WFS_Frame
+check "the bar names File Manager" 100 bar_says 'Wine File Manager - [C:\]'
+check "File Manager fills the screen below the bar" 100 placed WFS_Frame "0 26 240 320 sizable"
+start_from_menu Down Down Right Return
+check "Start with File Manager in front: Minesweeper started" 300 in_front WineMine
+check "the bar names Minesweeper" 100 bar_says WineMine
+check "Minesweeper, of a fixed size, lies below the bar" 100 placed WineMine "0 26 160 252 fixed"
+check "the bar drawn on top of Wine's programs" 100 bar_drawn
+# One instance: Start brings a running program forward.
+start_from_menu Down Down Down Down Down Down Down Return
+check "Start -> Notepad while Notepad runs: the running one in front" 300 in_front Notepad
+start_from_menu Down Down Down Down Down Down Down Down Down Down Return
+check "Start -> WordPad while WordPad runs: the running one in front" 300 in_front WORDPADTOP
+check "the bar follows it" 100 bar_says "Document - Wine Wordpad"
+[ "$(windows Notepad)" = 1 ] && [ "$(windows WORDPADTOP)" = 1 ] && ok "one Notepad, one WordPad" ||
+  fail "windows: $(windows Notepad) Notepad, $(windows WORDPADTOP) WordPad"
+# Start left without a choice gives the front back.
 click_at "${start_button[@]}"
 wine "$player" menus 1 || fail "no Start menu"
-xdotool key --delay 60 Down Down Down Down Down Down Down Return
-notepad_in_front() { front | grep -q '^class=Notepad '; }
-check "Notepad started from the Start menu" 300 notepad_in_front
+xdotool key Escape
+check "Start left with Escape: WordPad in front again" 300 in_front WORDPADTOP
+
+# The macro in Notepad, as the README's step 6 has it: Start -> Notepad (running: brought
+# forward); Start -> Settings -> Buttons; Notepad in the App list, button 3, {Macro} in the
+# Press list and its diskette (the capture starts Notepad once and closes it); the picker's
+# Greeting tapped and the bar's OK; the bar's OK for the sheet; Notepad in front, button 3.
+start_from_menu Down Down Down Down Down Down Down Return
+check "step 6: Start -> Notepad: Notepad in front" 300 in_front Notepad
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+wine "$player" sheet || fail "quillWend's sheet did not come"
+sheet_below_bar() { [ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ]; }
+check "the sheet in front lies below the bar" 100 sheet_below_bar
+check "the bar names quillWend and carries OK" 100 bar_says quillWend ok
+check "the bar drawn on top of the sheet" 100 bar_drawn
+wine "$player" choose "$(awk '/define IDC_COMBO_APP /{print $3}' "$root/res/resource.h")" Notepad || fail "no Notepad in the App list"
+wine "$player" tap "$(awk '/define IDC_IMAGE_BUTTON3 /{print $3}' "$root/res/resource.h")"
+wine "$player" choose "$(awk '/define IDC_COMBO_PRESS /{print $3}' "$root/res/resource.h")" '{Macro}' || fail "no {Macro} in the Press list"
+wine "$player" tap "$(awk '/define IDC_IMAGE_SAVE_PRESS /{print $3}' "$root/res/resource.h")"
+greeting=($(wine "$player" picker | tr -d '\r' | sed -n 's/^item Greeting //p'))
+[ ${#greeting[@]} = 2 ] && ok "the picker lists Greeting" || fail "the picker: $(wine "$player" picker)"
+click_at $((screen[0] + greeting[0])) $((screen[1] + greeting[1]))
+check "the bar names the picker and carries OK" 100 bar_says Macros ok
+click_at "${bar_ok[@]}"
+check "the bar's OK is the picker's: it closes, the sheet in front" 100 bar_says quillWend ok
+[ "$(windows Notepad)" = 1 ] && ok "the capture's Notepad closed again" || fail "Notepad windows: $(windows Notepad)"
+tmark=$(( $(count todayScreen) + 1 ))
+click_at "${bar_ok[@]}"
+no_quillwend() { [ "$(windows quillWENDCls)" = 0 ]; }
+check "the bar's OK is the sheet's: quillWend ends" 300 no_quillwend
+check "the bar journals the tap" 10 has_line todayScreen "$tmark" "done quillWend"
+grep -qa 'MCGreeting.mac' "$c/My Documents/quillWend/Notepad.cfg" && ok "Notepad's profile holds the macro" ||
+  fail "Notepad.cfg: $(od -c "$c/My Documents/quillWend/Notepad.cfg" | head -n 3)"
+start_from_menu Down Down Down Down Down Down Down Return
+notepad_in_front() { in_front Notepad; }
+check "Notepad in front" 300 notepad_in_front
 fmark=$(( $(count deviceFrame) + 1 ))
 # The pointer first, then the click where it is: Wine takes the keys' state from the X server
 # when the pointer enters its screen, which would let go of a Shift the macro holds then.
@@ -249,6 +340,9 @@ shot=$demo_prefix.shots/demo.png
 echo "$out" | grep -qx 'front window when shot: class=NotesCls title=Notes' && [ -s "$shot" ] &&
   [ "$(identify -format '%wx%h' "$shot")" = 340x610 ] && ok "--demo: the device's screenshot, Notes in front" ||
   fail "--demo: $out"
+bar_pixel=$(convert "$shot" -crop 1x1+$((screen[0] + 120))+$((screen[1] + 2)) -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}')
+[ "$bar_pixel" = "#1F5CA8" ] && ok "--demo: the navigation bar drawn on top of Notes in the screenshot" ||
+  fail "--demo: the screenshot's bar pixel is $bar_pixel"
 echo "$out" | grep -q "^demo: #[0-9]* Button 1 $dot press $dot default profile $arrow started Notes$" &&
   ok "--demo: the frame's line says Notes started" || fail "--demo line: $out"
 [ "$(echo "$out" | tail -n 1)" = "The device has ended: every program of the run is closed." ] &&
@@ -259,5 +353,5 @@ drives=$(cd "$demo_prefix/dosdevices" && ls -d ?: ?:: 2>/dev/null | tr '\n' ' ')
 links=$(find "$demo_prefix/drive_c" -type l | head -n 3)
 [ "$drives" = "c: " ] && [ -z "$links" ] && ! echo "$out" | grep -q 'Read access denied' &&
   ok "--demo: C: the device's only drive, no link out of it" || fail "--demo's device: drives $drives, links $links"
-rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix"
+rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix" "$prefix.bar.png"
 [ "$failures" -eq 0 ]

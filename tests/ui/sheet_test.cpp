@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
 #include "base/settings.h"
+#include "platform/navigation_bar.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
 #include "tests/ui/buttons_driver.h"
@@ -170,6 +172,63 @@ TEST_F(SheetTest, FillsTheWorkAreaWithTabsAtTheBottomAndNoMenu)
     EXPECT_EQ(std::wstring(L"Tahoma"), font.lfFaceName);
     EXPECT_EQ(600, font.lfWeight);
     EXPECT_TRUE(font.lfUnderline);
+}
+
+// A navigation bar of the test's own across the screen's top, noting the notices it gets.
+struct BarNotices {
+    UINT message;
+    std::vector<std::pair<WPARAM, HWND>> received;
+};
+BarNotices barNotices;
+
+LRESULT CALLBACK noteBarNotice(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == barNotices.message) {
+        barNotices.received.emplace_back(wParam, reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(SheetTest, LiesBelowTheNavigationBarWhichNamesItAndCarriesItsOk)
+{
+    WNDCLASSW barClass = {};
+    barClass.lpfnWndProc = noteBarNotice;
+    barClass.hInstance = GetModuleHandleW(nullptr);
+    barClass.lpszClassName = kNavigationBarClass;
+    RegisterClassW(&barClass);
+    barNotices = {RegisterWindowMessageW(kShellNoticeMessage), {}};
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kNavigationBarClass, L"", WS_POPUP,
+                               work.left, work.top, work.right - work.left, 26, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, bar);
+    ShowWindow(bar, SW_SHOWNA);
+
+    HWND window = openSheet();
+    ASSERT_NE(nullptr, window);
+    RECT sheetRect;
+    GetWindowRect(window, &sheetRect);
+    EXPECT_EQ(work.top + 26, sheetRect.top) << "the sheet leaves the bar uncovered";
+    EXPECT_EQ(work.bottom, sheetRect.bottom);
+    EXPECT_EQ(work.left, sheetRect.left);
+    EXPECT_EQ(work.right, sheetRect.right);
+    wchar_t title[64] = L"";
+    GetWindowTextW(window, title, 64);
+    EXPECT_STREQ(L"quillWend", title) << "the name the bar shows for the sheet";
+    EXPECT_NE(nullptr, GetPropW(window, kDoneButtonProperty)) << "the sheet asked for the bar's OK";
+    device::waitUntil([] { return !barNotices.received.empty(); }, 5000);
+    ASSERT_FALSE(barNotices.received.empty()) << "the bar was told";
+    EXPECT_EQ(WPARAM{kNoticeRetitled}, barNotices.received.back().first);
+    EXPECT_EQ(window, barNotices.received.back().second);
+
+    // The bar's OK is a click on the sheet's own OK: the sheet ends as with OK.
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+    device::waitUntil([] { return !IsWindow(appState.mainWindow); }, 5000);
+    EXPECT_FALSE(IsWindow(window)) << "the sheet ended";
+    DestroyWindow(bar);
+    UnregisterClassW(kNavigationBarClass, GetModuleHandleW(nullptr));
 }
 
 TEST(PageHeaderTest, FontHeightHalvesTowardMinusInfinity)
