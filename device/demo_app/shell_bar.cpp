@@ -117,18 +117,22 @@ void renameIfShown(HWND window)
 // siblings, the bar's included; Wine restacks the bar's own only when its place in the
 // z-order changes (measured: the Today screen, then Notes, covered the bar). So once a program
 // has shown or moved a window and is back in its message loop (its X requests sent), the bar
-// is put back on top, by way of a place just below.
-void CALLBACK keepOnTop(HWND, UINT, ULONG_PTR, LRESULT)
+// is put back on top, by way of a place just below. A program may answer the first round trip
+// from a wait inside its showing, before its window is on the X server: the bar is put on top
+// again after a second one.
+void CALLBACK keepOnTop(HWND window, UINT, ULONG_PTR again, LRESULT)
 {
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     SetWindowPos(shellBar.bar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     SetWindowPos(shellBar.bar, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    if (again && IsWindow(window))
+        SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 0);
 }
 
 void keepOnTopOf(HWND window)
 {
     if (!ownWindow(window) && IsWindowVisible(window))
-        SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 0);
+        SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 1);
 }
 
 // A window's activation reaches the bar before the window is the foreground window as others
