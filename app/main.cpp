@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "platform/device_root.h"
 #include "profiles/app_profiles.h"
+#include "ui/sheet.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (isSheetMessage(&message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -145,8 +145,12 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
         showStoredSlot(page, gesture);
         return false;
     }
+    // Otherwise the list shows what the companion does there now, in the form the slot is
+    // always shown in: an application's empty slot shows the default profile's action.
     if (encoded.showsText)
         SetWindowTextW(list, encoded.shownText);
+    else
+        showSlotInList(list, effectiveSlot(showingDefault, slotNumber(button, gesture)));
     return true;
 }
 
@@ -207,6 +211,13 @@ void markGestureChanged(HWND page, int gesture)
     buttonsPageState.pendingGestures |= 1u << gesture;
     showMarker(page, gesture, true);
     UpdateWindow(GetDlgItem(page, IDC_IMAGE_SAVE_PRESS + gesture));
+}
+
+void discardGestureChoice(HWND page, int gesture)
+{
+    buttonsPageState.pendingGestures &= ~(1u << gesture);
+    showMarker(page, gesture, false);
+    showStoredSlot(page, gesture);
 }
 
 void storePendingGesture(HWND page, int gesture)

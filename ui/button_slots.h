@@ -28,6 +28,10 @@ void showSlotInList(HWND list, const char* slot);
 // The user changed a gesture list's choice: its marker shows the change pending.
 void markGestureChanged(HWND page, int gesture);
 
+// The user dropped the choice in one list (Escape in it): the list shows what its slot holds
+// and nothing waits to be stored there.
+void discardGestureChoice(HWND page, int gesture);
+
 // A tap on a gesture's save marker: a pending choice is stored in the shown profile.
 void storePendingGesture(HWND page, int gesture);
 

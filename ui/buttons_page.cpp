@@ -20,6 +20,7 @@
 #include "profiles/profile_store.h"
 #include "res/resource.h"
 #include "ui/button_slots.h"
+#include "ui/gesture_keys.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
 
@@ -114,6 +115,7 @@ BOOL onInitDialog(HWND page)
     fillStartMenuLists(state.startMenuPath, control(page, IDC_COMBO_APP), control(page, IDC_COMBO_PRESS),
                        control(page, IDC_COMBO_DOUBLE), control(page, IDC_COMBO_HOLD), true);
     addActionNames(page);
+    watchGestureKeys(page);
     for (int id : {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_DOUBLE, IDC_COMBO_HOLD})
         SendDlgItemMessageW(page, id, CB_SETCURSEL, 0, 0);
 
@@ -214,6 +216,29 @@ void switchProfile(HWND page)
     state.profileChanged = false;
     ShowWindow(control(page, IDC_CHECK_NO_DEFAULT), state.showingDefault ? SW_HIDE : SW_SHOW);
     showButtonSlots(page, state.showingDefault, state.selectedButton);
+}
+
+// A box or a capture amid a profile switch takes the focus, which closes the App list
+// without a choice once more; the choice being made must stay.
+bool switchingProfile = false;
+
+void onAppChosen(HWND page)
+{
+    switchingProfile = true;
+    switchProfile(page);
+    switchingProfile = false;
+}
+
+// The App list closed without a choice (Escape, or a tap beside it) shows the shown
+// profile's entry again, whichever entry the keys or the pointer went over meanwhile.
+void onAppListClosedWithoutChoice(HWND page)
+{
+    if (switchingProfile)
+        return;
+    if (buttonsPageState.showingDefault)
+        SendMessageW(control(page, IDC_COMBO_APP), CB_SETCURSEL, 0, 0);
+    else
+        selectAppEntry(page, buttonsPageState.currentAppName);
 }
 
 void onIgnoreDefaultToggled(HWND page)
@@ -320,7 +345,9 @@ void onCommand(HWND page, int id, int notification)
     switch (id) {
     case IDC_COMBO_APP:
         if (notification == CBN_SELENDOK)
-            switchProfile(page);
+            onAppChosen(page);
+        else if (notification == CBN_SELENDCANCEL)
+            onAppListClosedWithoutChoice(page);
         break;
     case IDC_CHECK_NO_DEFAULT:
         onIgnoreDefaultToggled(page);
@@ -341,6 +368,8 @@ void onCommand(HWND page, int id, int notification)
     case IDC_COMBO_HOLD:
         if (notification == CBN_SELCHANGE)
             markGestureChanged(page, id - IDC_COMBO_PRESS);
+        else if (notification == CBN_EDITCHANGE)
+            onGestureTyped(page, id - IDC_COMBO_PRESS);
         break;
     case IDC_IMAGE_SAVE_PRESS:
     case IDC_IMAGE_SAVE_DOUBLE:

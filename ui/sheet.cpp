@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "app/main_window.h"
+#include "base/paths.h"
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/pocket_shell.h"
@@ -78,6 +79,69 @@ void onSheetInitialized(HWND sheet)
     sheetState.linkFont = createTahoma(height, true);
 }
 
+bool isComboBox(HWND window)
+{
+    wchar_t name[16] = L"";
+    return window && GetClassNameW(window, name, 16) && !_wcsicmp(name, L"ComboBox");
+}
+
+// Enter on a closed list opens it, so that the pad chooses in it with Up, Down and its
+// centre; the focus of a list with an edit field is in that field. Opening from the keyboard
+// would put the first entry that begins with the field's text into the field ("Calculator"
+// for the program "Calc"); the field keeps its text, as when the list's arrow is tapped.
+void openClosedList(HWND focus)
+{
+    HWND list = isComboBox(focus) ? focus : GetParent(focus);
+    if (!isComboBox(list) || SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0))
+        return;
+    // A text longer than any entry begins no entry and is left as it is.
+    bool hasField = list != focus && GetWindowTextLengthW(list) < static_cast<int>(kPathCapacity);
+    wchar_t text[kPathCapacity] = L"";
+    if (hasField)
+        GetWindowTextW(list, text, kPathCapacity);
+    SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+    if (hasField)
+        SetWindowTextW(list, text);
+}
+
+// Enter or Escape that the focused control leaves to the dialog handling, which would take
+// them for OK and Cancel and end the program. True when taken here.
+bool takeEnterOrEscape(MSG* message)
+{
+    if (message->message != WM_KEYDOWN || (message->wParam != VK_RETURN && message->wParam != VK_ESCAPE))
+        return false;
+    LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
+    if (code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS))
+        return false;
+    if (message->wParam == VK_ESCAPE)
+        return true;
+    // A button of the sheet that the user moved to is pressed, as Enter does on any button.
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        return false;
+    openClosedList(message->hwnd);
+    return true;
+}
+
+// Ctrl+Tab shows another page but leaves the focus where it was, on the page now hidden, whose
+// controls would go on taking keys unseen. The focus goes to the tab strip, as after a tap on
+// a tab.
+void keepFocusOnShownPage(HWND sheet)
+{
+    HWND focus = GetFocus();
+    HWND shown = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (!focus || !shown || focus == shown || IsChild(shown, focus) || !IsChild(sheet, focus))
+        return;
+    for (int index = 0;; ++index) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, static_cast<WPARAM>(index), 0));
+        if (!page)
+            return;
+        if (page == focus || IsChild(page, focus))
+            break;
+    }
+    if (HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)))
+        SetFocus(tabs);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
@@ -134,8 +198,24 @@ void createPropertySheet(HWND parent)
     header.ppsp = pages;
     header.pfnCallback = sheetCallback;
     INT_PTR sheet = PropertySheetW(&header);
-    if (sheet != -1 && sheet != 0)
+    if (sheet != -1 && sheet != 0) {
+        sheetState.window = reinterpret_cast<HWND>(sheet);
         PostMessageW(parent, kRaiseSheet, 0, sheet);
+    }
+}
+
+bool isSheetMessage(MSG* message)
+{
+    HWND sheet = sheetState.window;
+    if (!sheet || !IsWindow(sheet) || (message->hwnd != sheet && !IsChild(sheet, message->hwnd)))
+        return false;
+    if (takeEnterOrEscape(message))
+        return true;
+    if (!PropSheet_IsDialogMessage(sheet, message))
+        return false;
+    if (message->message == WM_KEYDOWN)
+        keepFocusOnShownPage(sheet);
+    return true;
 }
 
 int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM)

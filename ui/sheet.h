@@ -8,6 +8,7 @@ struct SheetState {
     // Underlined "Tahoma" for the About page's contact line: made when the sheet starts,
     // released (and null again) when the sheet ends.
     HFONT linkFont;
+    HWND window;  // the modeless sheet, once made; the main loop hands it its messages
 };
 extern SheetState sheetState;
 
@@ -15,6 +16,14 @@ INT_PTR CALLBACK containerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 // Builds and shows the modeless sheet with the Buttons, Settings and About pages.
 void createPropertySheet(HWND parent);
+
+// The main loop's part of the modeless sheet: its dialog handling, so that Tab and Shift+Tab
+// move between the tab stops of the page in front and Ctrl+Tab between pages. Enter and
+// Escape never end the sheet (the pad's centre sends Enter): a list wanting them (an open
+// one) takes them, Enter opens a closed list and presses a focused button of the sheet, and
+// otherwise both do nothing. True when the message was taken: the loop then neither
+// translates nor dispatches it.
+bool isSheetMessage(MSG* message);
 
 int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM lParam);
 

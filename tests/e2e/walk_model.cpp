@@ -364,10 +364,11 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
     }
     if (slot.size() > kSlotLimit || !storeText(showingDefault_ ? default_ : app_, slotOf(selected_, gesture), slot))
         return false;
-    // An emptied slot of an application shows at once what it falls back on.
-    shown_[gesture] = slot.empty() ? effectiveText(gesture) : shownText;
     if (!showingDefault_)
         profileChanged_ = true;
+    // An action without an argument, or a program, shows as its slot is shown again: an
+    // application's empty slot shows the default profile's action it falls back on.
+    shown_[gesture] = code == "MC" || code == "MT" || code == "DC" ? shownText : effectiveText(gesture);
     return true;
 }
 

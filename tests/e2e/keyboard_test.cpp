@@ -1,0 +1,143 @@
+// quillWend.exe under the keyboard: real key events reach its sheet through its own main
+// loop. Tab and Shift+Tab go from one tab stop to the next, Ctrl+Tab to the next page, Enter
+// opens a closed list, and neither Enter nor Escape ends the program.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "device/sheet_remote.h"
+#include "tests/support/device.h"
+#include "tests/support/device_keys.h"
+
+namespace {
+
+const wchar_t kProgram[] = L"C:\\Program Files\\quillWEND\\quillWend.exe";
+constexpr DWORD kKeyWaitMs = 3000;
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override { device::reset(); }
+    void TearDown() override { device::reset(); }
+};
+
+void press(WORD key, bool shift = false, bool control = false)
+{
+    if (shift)
+        device::sendDeviceKey(VK_SHIFT, true);
+    if (control)
+        device::sendDeviceKey(VK_CONTROL, true);
+    device::sendDeviceKey(key, true);
+    device::sendDeviceKey(key, false);
+    if (control)
+        device::sendDeviceKey(VK_CONTROL, false);
+    if (shift)
+        device::sendDeviceKey(VK_SHIFT, false);
+}
+
+bool isComboBox(HWND window)
+{
+    wchar_t name[16] = L"";
+    return window && GetClassNameW(window, name, 16) && !_wcsicmp(name, L"ComboBox");
+}
+
+// The control of quillWend's sheet with the keyboard focus; for a list's edit field, the list.
+HWND focused(HWND sheet)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &info) || !info.hwndFocus)
+        return nullptr;
+    HWND focus = info.hwndFocus;
+    return !isComboBox(focus) && isComboBox(GetParent(focus)) ? GetParent(focus) : focus;
+}
+
+int focusedId(HWND sheet)
+{
+    HWND control = focused(sheet);
+    return control ? GetDlgCtrlID(control) : -1;
+}
+
+// Presses the key and waits for the focus to leave the control it is on.
+int moveWith(HWND sheet, WORD key, bool shift = false, bool control = false)
+{
+    HWND before = focused(sheet);
+    press(key, shift, control);
+    device::waitUntil([&] { return focused(sheet) != before; }, kKeyWaitMs);
+    return focusedId(sheet);
+}
+
+HWND pageOf(HWND sheet, int index)
+{
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, static_cast<WPARAM>(index), 0));
+}
+
+bool dropped(HWND list)
+{
+    return SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+TEST_F(KeyboardTest, TheKeysMoveBetweenTabStopsAndNeverEndTheProgram)
+{
+    HANDLE process = device::start(kProgram);
+    ASSERT_NE(nullptr, process);
+    ASSERT_TRUE(device::waitUntil([] { return findQuillWendSheet() != nullptr; }, 15000));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalEvents(L"quillWarp").size() >= 2; }, 10000));
+    HWND sheet = findQuillWendSheet();
+    ASSERT_TRUE(device::waitUntil(
+        [sheet] {
+            if (GetForegroundWindow() != sheet)
+                SetForegroundWindow(sheet);
+            return GetForegroundWindow() == sheet;
+        },
+        5000));
+    device::settleFront();
+    ASSERT_TRUE(device::waitUntil([sheet] { return focusedId(sheet) == 1006; }, kKeyWaitMs))
+        << "the App list has the focus at start: " << focusedId(sheet);
+
+    // The Buttons page's tab stops shown for the default profile, and back.
+    std::vector<int> forward, backward;
+    for (int i = 0; i < 4; ++i)
+        forward.push_back(moveWith(sheet, VK_TAB));
+    EXPECT_EQ((std::vector<int>{1011, 1013, 1012, 1050}), forward);
+    for (int i = 0; i < 4; ++i)
+        backward.push_back(moveWith(sheet, VK_TAB, true));
+    EXPECT_EQ((std::vector<int>{1012, 1013, 1011, 1006}), backward);
+
+    // Enter on the closed press list opens it; Enter again closes it.
+    HWND buttons = pageOf(sheet, 0);
+    ASSERT_EQ(1011, moveWith(sheet, VK_TAB));
+    press(VK_RETURN);
+    EXPECT_TRUE(device::waitUntil([&] { return dropped(GetDlgItem(buttons, 1011)); }, kKeyWaitMs));
+    press(VK_RETURN);
+    EXPECT_TRUE(device::waitUntil([&] { return !dropped(GetDlgItem(buttons, 1011)); }, kKeyWaitMs));
+
+    // Ctrl+Tab brings the Settings page with the focus on the tab strip, as a tap on a tab
+    // does; the slider and the language list follow it.
+    press(VK_TAB, false, true);
+    HWND settings = nullptr;
+    ASSERT_TRUE(device::waitUntil(
+        [&] { return (settings = pageOf(sheet, 1)) != nullptr && IsWindowVisible(settings); }, kKeyWaitMs));
+    EXPECT_TRUE(device::waitUntil([&] { return focusedId(sheet) == 12320; }, kKeyWaitMs))
+        << "not left on the page now hidden: " << focusedId(sheet);
+    EXPECT_EQ(1015, moveWith(sheet, VK_TAB)) << "the hold-delay slider";
+    EXPECT_EQ(settings, GetParent(focused(sheet)));
+    EXPECT_EQ(1022, moveWith(sheet, VK_TAB)) << "then the language list";
+
+    // Escape on a closed list, Enter and Escape on the slider: the program goes on.
+    press(VK_ESCAPE);
+    EXPECT_EQ(1015, moveWith(sheet, VK_TAB, true));
+    press(VK_RETURN);
+    press(VK_ESCAPE);
+    EXPECT_EQ(1022, moveWith(sheet, VK_TAB)) << "the keys before have been handled";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(process, 0)) << "quillWend still runs";
+    EXPECT_NE(nullptr, findQuillWendSheet());
+
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(0u, device::waitForExit(process, 10000));
+}
+
+}  // namespace

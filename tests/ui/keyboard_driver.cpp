@@ -1,0 +1,100 @@
+// Keys go through SendInput, so that the sheet sees them with the key state a user's
+// keyboard gives (Shift held for Shift+Tab).
+#include "tests/ui/keyboard_driver.h"
+
+#include <cwchar>
+
+#include "tests/support/device.h"
+#include "tests/support/device_keys.h"
+
+namespace keyboard_driver {
+
+namespace {
+
+void sendKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+void sendCharacter(wchar_t character, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = character;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (down ? 0 : KEYEVENTF_KEYUP);
+    SendInput(1, &input, sizeof input);
+}
+
+bool isComboBox(HWND window)
+{
+    wchar_t name[16] = L"";
+    return window && GetClassNameW(window, name, 16) && !_wcsicmp(name, L"ComboBox");
+}
+
+}  // namespace
+
+void pumpAsTheProgram()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (isSheetMessage(&message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool takeKeyboard(HWND sheet)
+{
+    bool front = device::waitUntil(
+        [sheet] {
+            if (GetForegroundWindow() != sheet)
+                SetForegroundWindow(sheet);
+            return GetForegroundWindow() == sheet;
+        },
+        5000);
+    device::settleFront();
+    return front;
+}
+
+void press(WORD key, bool shift, bool control)
+{
+    if (shift)
+        sendKey(VK_SHIFT, true);
+    if (control)
+        sendKey(VK_CONTROL, true);
+    sendKey(key, true);
+    sendKey(key, false);
+    if (control)
+        sendKey(VK_CONTROL, false);
+    if (shift)
+        sendKey(VK_SHIFT, false);
+}
+
+void type(const std::wstring& text)
+{
+    for (wchar_t character : text) {
+        sendCharacter(character, true);
+        sendCharacter(character, false);
+    }
+}
+
+HWND focusedControl()
+{
+    HWND focus = GetFocus();
+    if (focus && !isComboBox(focus) && isComboBox(GetParent(focus)))
+        return GetParent(focus);
+    return focus;
+}
+
+int focusedId()
+{
+    HWND control = focusedControl();
+    return control ? GetDlgCtrlID(control) : -1;
+}
+
+}  // namespace keyboard_driver
