@@ -16,9 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     wchar_t result[kCapacity];
     std::wmemcpy(result, name, length + 1);
-    makeMacroResult(result, kCapacity);
-    FUZZ_CHECK(std::wcslen(result) < kCapacity);
-    FUZZ_CHECK(hasMacExtension(result));
+    if (makeMacroResult(result, kCapacity)) {
+        FUZZ_CHECK(std::wcslen(result) == length + 4 && std::wcslen(result) < kCapacity);
+        FUZZ_CHECK(hasMacExtension(result) && !std::wmemcmp(result, name, length));
+        FUZZ_CHECK(macroNameLength(result) == length);
+    } else {
+        FUZZ_CHECK(length + 4 >= kCapacity && !std::wcscmp(result, name));
+    }
 
     wchar_t typed[kCapacity];
     std::wmemcpy(typed, name, length + 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "profiles/macro_names.h"
 #include "profiles/text_convert.h"
 
 namespace {
@@ -124,11 +125,11 @@ SlotDisplay decodeSlot(const char* slot, int lang)
     const wchar_t* name = kCatalogue[index].names[languageColumn(lang)];
     const char* code = kCatalogue[index].code;
     const char* argument = slot + 2;
-    if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT")) {
-        // A macro shows without its extension.
-        const char* extension = std::strstr(argument, ".mac");
-        nameWithArgument(display.text, name, argument,
-                         static_cast<int>(extension ? extension - argument : std::strlen(argument)));
+    if (!std::strcmp(code, "MC")) {
+        // A macro shows as the picker lists it: its file's name without the extension.
+        nameWithArgument(display.text, name, argument, static_cast<int>(macroNameLength(argument)));
+    } else if (!std::strcmp(code, "MT")) {
+        nameWithArgument(display.text, name, argument, -1);
     } else if (!std::strcmp(code, "DC") && std::strchr(slot, '\\')) {
         const char* fileName = std::strrchr(slot, '\\') + 1;
         nameWithArgument(display.text, name, fileName, -1);
@@ -166,9 +167,8 @@ bool encodeChoice(const wchar_t* chosen, int lang, const wchar_t* argument, Enco
     // Right after picking, the argument is shown behind these fixed words.
     const char* code = out->actionIndex >= 0 ? kCatalogue[out->actionIndex].code : "";
     if (!std::strcmp(code, "MC")) {
-        const wchar_t* dot = std::wcschr(argument, L'.');
         appendText(out->shownText, kPathCapacity, L"{Macro} ");
-        appendText(out->shownText, kPathCapacity, argument, dot ? static_cast<int>(dot - argument) : -1);
+        appendText(out->shownText, kPathCapacity, argument, static_cast<int>(macroNameLength(argument)));
         out->showsText = true;
     } else if (!std::strcmp(code, "MT")) {
         appendText(out->shownText, kPathCapacity, L"{Shortcut} ");

@@ -64,11 +64,26 @@ void addEntry(void* context, const wchar_t* fileName, const unsigned char* bytes
     entry.windowTitle = wideField(fields.windowTitle, fields.titleLength);
 }
 
-// Asked for every Start-menu program when the Buttons page fills its App list: the attributes
-// answer without opening the file, and one held open by another program is there all the same.
-bool profileFileExists(const wchar_t* path)
+enum class ProfileFile { Absent, Identified, WithoutIdentity };
+
+void noteRecord(void* context, const wchar_t*, const unsigned char* bytes, std::size_t size)
 {
-    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+    RecordFields fields;
+    *static_cast<bool*>(context) = parseRecord(bytes, size, &fields);
+}
+
+// Asked for every Start-menu program when the Buttons page fills its App list. A profile file
+// counts only with the identity record the companion knows its application by: without it
+// the companion passes the file over. A file held open by another program is there all the
+// same, and what it holds cannot be told now.
+ProfileFile profileFileState(const wchar_t* path, const wchar_t* fileName)
+{
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+        return ProfileFile::Absent;
+    bool identified = false;
+    if (!readAppProfileFile(path, fileName, noteRecord, &identified))
+        return ProfileFile::Identified;
+    return identified ? ProfileFile::Identified : ProfileFile::WithoutIdentity;
 }
 
 }  // namespace
@@ -85,15 +100,19 @@ int getAllConfig()
 int ensureAppProfile(const wchar_t* appName, int capture, const wchar_t* currentApp)
 {
     wchar_t profileName[kPathCapacity];
+    wchar_t fileName[kPathCapacity];
     wchar_t path[kPathCapacity];
     if (!appName || std::wcslen(appName) >= kPathCapacity)
         return 0;
     wcscpy(profileName, appName);
     sanitizeName(profileName);
     // A name too long for a profile path can have no profile file.
-    if (!joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", profileName, L".cfg"}))
+    if (!joinPath(fileName, kPathCapacity, {profileName, L".cfg"}) ||
+        !joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", fileName}))
         return 0;
-    if (profileFileExists(path))
+    // A file without an identity is no profile of the application: a new one, with its
+    // identity captured, takes its place.
+    if (profileFileState(path, fileName) == ProfileFile::Identified)
         return 1;
     if (!capture)
         return 0;

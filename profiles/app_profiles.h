@@ -21,10 +21,11 @@ extern AppProfileList appProfileList;
 // returns the number of entries.
 int getAllConfig();
 
-// With capture 0: 1 when the application has a profile file, else 0. With capture 1 a
-// missing profile is made: its identity is captured into the untouched application buffer
-// and an entry added (1), or, when the buffer already holds an unsaved profile, 1 only if
-// it is currentApp's. 0 when nothing could be captured: the choice is not to be stored.
+// With capture 0: 1 when the application has a profile file with its identity record (the
+// companion passes over one without), else 0. With capture 1 a missing profile is made: its
+// identity is captured into the untouched application buffer and an entry added (1), or,
+// when the buffer already holds an unsaved profile, 1 only if it is currentApp's. 0 when
+// nothing could be captured: the choice is not to be stored.
 int ensureAppProfile(const wchar_t* appName, int capture, const wchar_t* currentApp);
 
 // A new string with the sanitised name (null without memory); loadProfile frees it.

@@ -1,6 +1,7 @@
 // Macro file names, shared by the picker's list, its result and its rename.
 #include "profiles/macro_names.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -18,31 +19,43 @@ bool isTrimmed(wchar_t c)
     return c == L' ' || c == L'\t';
 }
 
-}  // namespace
-
-bool hasMacExtension(const wchar_t* name)
+template <typename Char>
+bool endsWithExtension(const Char* name, std::size_t length)
 {
-    std::size_t length = std::wcslen(name);
     if (length < kExtensionLength)
         return false;
-    const wchar_t* tail = name + length - kExtensionLength;
+    const Char* tail = name + length - kExtensionLength;
     for (std::size_t i = 0; i < kExtensionLength; ++i)
-        if (asciiLower(tail[i]) != kExtension[i])
+        if (asciiLower(static_cast<wchar_t>(tail[i])) != kExtension[i])
             return false;
     return true;
 }
 
-void makeMacroResult(wchar_t* name, std::size_t capacity)
+}  // namespace
+
+bool hasMacExtension(const wchar_t* name)
 {
-    if (capacity <= kExtensionLength || hasMacExtension(name))
-        return;
-    if (wchar_t* dot = std::wcsrchr(name, L'.'))
-        *dot = L'\0';
-    // The stem gives way so that the result always ends with the extension.
-    std::size_t room = capacity - 1 - kExtensionLength;
-    if (std::wcslen(name) > room)
-        name[room] = L'\0';
+    return endsWithExtension(name, std::wcslen(name));
+}
+
+bool makeMacroResult(wchar_t* name, std::size_t capacity)
+{
+    if (std::wcslen(name) + kExtensionLength >= capacity)
+        return false;
     std::wcscat(name, kExtension);
+    return true;
+}
+
+std::size_t macroNameLength(const wchar_t* argument)
+{
+    std::size_t length = std::wcslen(argument);
+    return endsWithExtension(argument, length) ? length - kExtensionLength : length;
+}
+
+std::size_t macroNameLength(const char* argument)
+{
+    std::size_t length = std::strlen(argument);
+    return endsWithExtension(argument, length) ? length - kExtensionLength : length;
 }
 
 bool acceptMacroName(wchar_t* name)

@@ -45,10 +45,12 @@ void releaseFile(ScanState* scan)
     scan->file = INVALID_HANDLE_VALUE;
 }
 
-void visitFile(ScanState* scan, const wchar_t* path, const wchar_t* fileName)
+// True when the file could be opened.
+bool visitFile(ScanState* scan, const wchar_t* path, const wchar_t* fileName)
 {
     scan->file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                              nullptr);
+    bool opened = scan->file != INVALID_HANDLE_VALUE;
     LARGE_INTEGER size = {};
     if (scan->file != INVALID_HANDLE_VALUE && GetFileSizeEx(scan->file, &size) && size.QuadPart > 0 &&
         size.QuadPart < kProfileCapacity) {
@@ -66,6 +68,21 @@ void visitFile(ScanState* scan, const wchar_t* path, const wchar_t* fileName)
                         static_cast<std::size_t>(size.QuadPart));
     }
     releaseFile(scan);
+    return opened;
+}
+
+struct OneFile {
+    ScanState* scan;
+    const wchar_t* path;
+    const wchar_t* fileName;
+    bool opened;
+};
+
+// Guarded, as the folder's scan is.
+void readOneFile(void* context)
+{
+    OneFile* one = static_cast<OneFile*>(context);
+    one->opened = visitFile(one->scan, one->path, one->fileName);
 }
 
 // Guarded, so it holds nothing that needs a destructor.
@@ -98,5 +115,15 @@ bool scanAppProfileFiles(ProfileFileVisitor visit, void* context)
     releaseFile(&scan);
     if (scan.search != INVALID_HANDLE_VALUE)
         FindClose(scan.search);
+    return false;
+}
+
+bool readAppProfileFile(const wchar_t* path, const wchar_t* fileName, ProfileFileVisitor visit, void* context)
+{
+    ScanState scan = {visit, context, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, nullptr, nullptr};
+    OneFile one = {&scan, path, fileName, false};
+    if (runGuarded(readOneFile, &one))
+        return one.opened;
+    releaseFile(&scan);
     return false;
 }

@@ -15,3 +15,8 @@ using ProfileFileVisitor = void (*)(void* context, const wchar_t* fileName, cons
 // another program's making through a read-only mapping. False when a fault (a file's storage
 // failing while it is read) ended the scan; the files visited until then stay visited.
 bool scanAppProfileFiles(ProfileFileVisitor visit, void* context);
+
+// Reads the one application profile file at path the way the scan reads it, visiting it when
+// it holds bytes. False when it could not be opened (absent, or held by another program) or
+// a fault ended the reading.
+bool readAppProfileFile(const wchar_t* path, const wchar_t* fileName, ProfileFileVisitor visit, void* context);

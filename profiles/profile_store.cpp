@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "profiles/app_profiles.h"
+#include "profiles/record_scan.h"
 #include "profiles/text_convert.h"
 
 ProfileStore profileStore;
@@ -86,6 +87,14 @@ bool writeProfileFile(const wchar_t* path, char digit, const ProfileBuffer& buff
         return true;
     DeleteFileW(beside);
     return false;
+}
+
+// The application profile carries the identity record the companion knows it by.
+bool hasIdentityRecord(const ProfileBuffer& buffer)
+{
+    RecordFields fields;
+    return buffer.used > 0 &&
+           parseRecord(reinterpret_cast<const unsigned char*>(buffer.bytes), static_cast<std::size_t>(buffer.used), &fields);
 }
 
 }  // namespace
@@ -177,13 +186,13 @@ int loadProfile(WhichBuffer which, wchar_t* name)
     return result;
 }
 
-void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation)
+bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation)
 {
     char digit = static_cast<char>('0' + 2 * (disableNavigation ? 1 : 0) + (disableDefault ? 1 : 0));
     wchar_t name[kPathCapacity] = L"default";
     if (which == kAppBuffer) {
         if (!appName || !appName[0])
-            return;
+            return false;
         std::wcsncpy(name, appName, kPathCapacity - 1);
         name[kPathCapacity - 1] = L'\0';
         sanitizeName(name);
@@ -191,7 +200,7 @@ void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
     }
     wchar_t path[kPathCapacity];
     if (!profilePath(path, name))
-        return;
+        return false;
 
     ProfileBuffer& buffer = profileBuffer(which);
     if (buffer.used < 1)
@@ -202,7 +211,13 @@ void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
         profileStore.keepFile[which] = false;
     }
     if (profileStore.keepFile[which] && digit == '0')
-        return;
+        return false;
+    // An application profile the companion cannot match would never take effect, and would
+    // show as a profile all the same.
+    if (which == kAppBuffer && !hasIdentityRecord(buffer)) {
+        logFailedSave(path);
+        return false;
+    }
 
     // A fresh device has no profile folder yet; without it no profile could be kept.
     wchar_t folder[kPathCapacity];
@@ -210,7 +225,8 @@ void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
         CreateDirectoryW(folder, nullptr);
     if (!writeProfileFile(path, digit, buffer)) {
         logFailedSave(path);
-        return;
+        return false;
     }
     profileStore.keepFile[which] = false;
+    return true;
 }

@@ -28,8 +28,10 @@ void clearProfileBuffers();
 int loadProfile(WhichBuffer which, wchar_t* name);
 
 // Writes the buffer to its file with the given flags. For the application buffer appName
-// names the application; a new application profile first gets its identity captured.
-void saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation);
+// names the application; a new application profile first gets its identity captured, and
+// one still without it is not written, as the companion could not tell whose it is. False
+// when nothing was written.
+bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation);
 
 // The slot's text, read-only; empty when the profile has no such slot.
 const char* getSlot(int slot, WhichBuffer which);

@@ -158,9 +158,12 @@ void showNavigationFlag(HWND page, bool disabled)
 void loadShownApplication(HWND page)
 {
     ButtonsPageState& state = buttonsPageState;
-    // An application without a profile file starts with the default profile's navigation.
-    bool inherited = !ensureAppProfile(state.currentAppName, 0, nullptr) && state.defaultNavDisabled;
-    int flags = loadProfile(kAppBuffer, profileNameFor(state.currentAppName));
+    // An application without a profile file starts with the default profile's navigation. A
+    // file without the application's identity is none: the companion passes it over, so the
+    // page shows what the companion does there, the default profile.
+    bool hasProfile = ensureAppProfile(state.currentAppName, 0, nullptr) != 0;
+    bool inherited = !hasProfile && state.defaultNavDisabled;
+    int flags = loadProfile(kAppBuffer, hasProfile ? profileNameFor(state.currentAppName) : nullptr);
     state.ignoreDefault = (flags & DisableDefault) != 0;
     state.navDisabled = inherited || (flags & DisableNavigation) != 0;
     setChecked(page, IDC_CHECK_NO_DEFAULT, state.ignoreDefault);
@@ -241,15 +244,35 @@ void onAppListClosedWithoutChoice(HWND page)
         selectAppEntry(page, buttonsPageState.currentAppName);
 }
 
+// A switch the user ticks or clears in an application is a change to store, as a gesture's
+// choice is: the first one in an application without a profile captures its identity. When
+// that fails the switch goes back to what is stored, and nothing is changed.
+bool flagChangeKept(HWND page, int id, bool shown)
+{
+    bool ticked = isChecked(page, id);
+    if (ticked == shown || buttonsPageState.showingDefault)
+        return true;
+    const wchar_t* application = buttonsPageState.currentAppName;
+    if (ensureAppProfile(application, 1, application))
+        return true;
+    setChecked(page, id, shown);
+    return false;
+}
+
 void onIgnoreDefaultToggled(HWND page)
 {
+    if (!flagChangeKept(page, IDC_CHECK_NO_DEFAULT, buttonsPageState.ignoreDefault))
+        return;
     buttonsPageState.ignoreDefault = isChecked(page, IDC_CHECK_NO_DEFAULT);
     showButtonSlots(page, buttonsPageState.showingDefault, buttonsPageState.selectedButton);
     buttonsPageState.profileChanged = true;
 }
 
+// Also sent by the page itself to show a profile's flag, which is then no change of the user's.
 void onNavigationToggled(HWND page)
 {
+    if (!flagChangeKept(page, IDC_CHECK_NO_NAVIGATION, buttonsPageState.navDisabled))
+        return;
     buttonsPageState.navDisabled = isChecked(page, IDC_CHECK_NO_NAVIGATION);
     if (buttonsPageState.selectedButton >= kFirstPadDirection)
         setGestureRows(page, !buttonsPageState.navDisabled, true);

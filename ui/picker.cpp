@@ -224,11 +224,11 @@ void onOk(HWND picker, HWND sender)
         return;
     wchar_t name[kPathCapacity];
     itemText(namesList(picker), pickerState.selection, name, kPathCapacity);
-    if (pickerState.mode == Macro)
-        makeMacroResult(name, kPathCapacity);
     // A name cut to fit the result would name a macro or shortcut that does not exist: such
     // a choice is refused as a cancelled one is, and the slot keeps what it holds.
-    if (std::wcslen(name) >= static_cast<std::size_t>(kPickerResultCapacity)) {
+    bool fits = pickerState.mode == Macro ? makeMacroResult(name, static_cast<std::size_t>(kPickerResultCapacity))
+                                          : std::wcslen(name) < static_cast<std::size_t>(kPickerResultCapacity);
+    if (!fits) {
         closePicker(picker, IDCANCEL);
         return;
     }

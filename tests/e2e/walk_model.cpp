@@ -210,9 +210,15 @@ const Program* Model::program(const std::wstring& name) const
     return nullptr;
 }
 
-bool Model::hasFile(const std::wstring& app) const
+bool Model::hasProfile(const std::wstring& app) const
 {
-    return files.count(profileName(app)) != 0;
+    // The companion knows a profile by the identity record behind its slots: marker, class, a
+    // separator. A file without one is none of the application's.
+    auto file = files.find(profileName(app));
+    if (file == files.end())
+        return false;
+    std::size_t marker = file->second.find('\xA7');
+    return marker != std::string::npos && file->second.find('\xA7', marker + 2) != std::string::npos;
 }
 
 std::wstring Model::appEntry() const
@@ -253,7 +259,7 @@ void Model::refillMarks()
 {
     marked_.clear();
     for (const Program& known : programs_)
-        marked_[known.name] = hasFile(known.name);
+        marked_[known.name] = hasProfile(known.name);
 }
 
 std::vector<std::string> Model::takeLaunches()
@@ -270,9 +276,15 @@ void Model::loadDefault()
 
 void Model::loadApp()
 {
-    // An application without a profile file starts with the default profile's navigation.
-    bool inherited = !hasFile(currentApp_) && defaultNavDisabled_;
-    int flags = loadInto(app_, files, profileName(currentApp_));
+    // An application without a profile starts with the default profile's navigation; a file
+    // without its identity is shown as no profile, as the companion treats it.
+    bool own = hasProfile(currentApp_);
+    bool inherited = !own && defaultNavDisabled_;
+    int flags = 0;
+    if (own)
+        flags = loadInto(app_, files, profileName(currentApp_));
+    else
+        app_ = Profile();
     ignoreDefault_ = (flags & kDisableDefault) != 0;
     navChecked_ = inherited || (flags & kDisableNavigation) != 0;
 }
@@ -298,7 +310,7 @@ void Model::start(int lang)
 
 bool Model::ensureProfile()
 {
-    if (hasFile(currentApp_) || app_.length() != Profile().length())
+    if (hasProfile(currentApp_) || app_.length() != Profile().length())
         return true;
     const Program* known = program(currentApp_);
     if (known && !known->startedClass.empty())
@@ -313,8 +325,9 @@ bool Model::ensureProfile()
 void Model::save()
 {
     Profile& buffer = showingDefault_ ? default_ : app_;
-    if (!showingDefault_)
-        ensureProfile();  // a new application's identity is captured before it is written
+    // A new application's identity is captured before it is written; without it nothing is.
+    if (!showingDefault_ && !ensureProfile())
+        return;
     if (navChecked_) {
         // The pad's press slots become scroll and enter.
         const char* const forced[] = {"S1", "S2", "S3", "S4", "S9"};
@@ -435,8 +448,12 @@ void Model::select(int button, bool yes, std::vector<Answer>* answers)
         showRows(false);
 }
 
+// A switch is a change to store: in an application without a profile it captures the
+// identity first, and goes back when that fails.
 void Model::toggleNoDefault()
 {
+    if (!showingDefault_ && !ensureProfile())
+        return;
     ignoreDefault_ = !ignoreDefault_;
     showRows(true);  // a pending choice stays shown with its red diskette
     profileChanged_ = true;
@@ -444,6 +461,8 @@ void Model::toggleNoDefault()
 
 void Model::toggleNoNavigation()
 {
+    if (!showingDefault_ && !ensureProfile())
+        return;
     navChecked_ = !navChecked_;
     profileChanged_ = true;
 }

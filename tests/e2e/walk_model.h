@@ -117,7 +117,8 @@ public:
     bool noNavigationChecked() const { return navChecked_; }
     bool anyPending() const { return pending_[0] || pending_[1] || pending_[2]; }
 
-    bool hasFile(const std::wstring& app) const;
+    // A profile file of the application that carries its identity record.
+    bool hasProfile(const std::wstring& app) const;
     // The demo applications started by captures since the last call, by window class.
     std::vector<std::string> takeLaunches();
     // Bytes a profile file would hold, for messages.

@@ -122,10 +122,13 @@ TEST(ActionCatalogueTest, DecodeSlotByItsFirstTwoCharacters)
         {"R1", 2, SlotKind::Action, 3, L"<Grabaci\u00f3n Inicio/Fin>"},
         {"MCmorning.mac", 0, SlotKind::Action, 25, L"{Macro} morning"},
         {"MCmorning.mac", 1, SlotKind::Action, 25, L"{Makro} morning"},
-        {"MCa.b.mac.old", 0, SlotKind::Action, 25, L"{Macro} a.b"},
+        {"MCa.b.mac", 0, SlotKind::Action, 25, L"{Macro} a.b"},  // the picker's macro a.b
+        {"MCx.mac.mac", 0, SlotKind::Action, 25, L"{Macro} x.mac"},
+        {"MCa.b.mac.old", 0, SlotKind::Action, 25, L"{Macro} a.b.mac.old"},  // the file a.b.mac.old.mac
+        {"MCWalk.MAC", 0, SlotKind::Action, 25, L"{Macro} Walk"},
         {"MC", 0, SlotKind::Action, 25, L"{Macro} "},
         {"MTCopy", 0, SlotKind::Action, 26, L"{Shortcut} Copy"},
-        {"MTCut.mac", 0, SlotKind::Action, 26, L"{Shortcut} Cut"},
+        {"MTCut.mac", 0, SlotKind::Action, 26, L"{Shortcut} Cut.mac"},  // a shortcut's name, whole
         {"DC\\My Documents\\Plan.pxt", 1, SlotKind::Action, 24, L"{Dokument} Plan.pxt"},
         {"DC\\My Documents\\", 0, SlotKind::Action, 24, L"{Document} "},
         {"DCPlan.pxt", 2, SlotKind::Action, 24, L"{Documento}"},
@@ -172,7 +175,8 @@ TEST(ActionCatalogueTest, EncodeChoiceGivesTheSlotStringAndTheTextShownAfterPick
         {L"Notes", 2, nullptr, -1, "Notes", nullptr},
         {L"Kalender \u00e4", 0, nullptr, -1, "Kalender \xE4", nullptr},
         {L"{Makro}", 1, L"morning.mac", 25, "MCmorning.mac", L"{Macro} morning"},
-        {L"{Macro}", 0, L"a.b.mac", 25, "MCa.b.mac", L"{Macro} a"},
+        {L"{Macro}", 0, L"a.b.mac", 25, "MCa.b.mac", L"{Macro} a.b"},
+        {L"{Macro}", 0, L"x.mac.mac", 25, "MCx.mac.mac", L"{Macro} x.mac"},
         {L"{Macro}", 0, L"", 25, "MC", L"{Macro} "},
         {L"{Shortcut}", 1, L"Copy.all", 26, "MTCopy.all", L"{Shortcut} Copy.all"},
         {L"{Shortcut}", 0, L"", 26, "MT", L"{Shortcut} "},

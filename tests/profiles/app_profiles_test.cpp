@@ -184,12 +184,18 @@ TEST_F(AppProfilesTest, ProfileNameForIsASanitisedCopy)
     free(profile);
 }
 
-TEST_F(AppProfilesTest, EnsureWithoutCaptureOnlyTellsWhetherAFileExists)
+// Only a file with its identity record is a profile of the application: the companion passes
+// over one without.
+TEST_F(AppProfilesTest, EnsureWithoutCaptureTellsWhetherAProfileWithItsIdentityExists)
 {
-    device::writeFile(inFolder(L"File_Explorer.cfg"), make('0', {}));
+    device::writeFile(inFolder(L"File_Explorer.cfg"), make('0', {}, "\xA7\xA7" "FileExplorerCls\xA7\xA7" "File Explorer"));
+    device::writeFile(inFolder(L"Notes.cfg"), make('1', {"A7"}));
+    device::writeFile(inFolder(L"Tasks.cfg"), "");
     loadProfile(kAppBuffer, nullptr);
     EXPECT_EQ(1, ensureAppProfile(L"File Explorer", 0, L""));
-    EXPECT_EQ(0, ensureAppProfile(L"Notes", 0, L""));
+    EXPECT_EQ(0, ensureAppProfile(L"Notes", 0, L"")) << "a file without a record";
+    EXPECT_EQ(0, ensureAppProfile(L"Tasks", 0, L"")) << "an empty file";
+    EXPECT_EQ(0, ensureAppProfile(L"Contacts", 0, L""));
     EXPECT_EQ(0, ensureAppProfile(L"Today Screen", 0, L""));
     EXPECT_EQ(1, ensureAppProfile(L"File Explorer", 1, L"Notes")) << "a profile that has a file is never captured";
     EXPECT_EQ(kEmptyProfileLength, profileBuffer(kAppBuffer).used);

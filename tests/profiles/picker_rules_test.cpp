@@ -2,6 +2,7 @@
 // name and the names a rename accepts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,32 +66,49 @@ TEST(ShortcutListTest, ALargeListIsReadWithinItsBytes)
     EXPECT_GT(count, 50000u);
 }
 
-TEST(MacroNamesTest, ResultsEndWithTheExtensionAndFit)
+// The list shows each file's name without ".mac": the result names that file again, whatever
+// dots its name holds, or nothing when it would not fit.
+TEST(MacroNamesTest, ResultsNameTheListedFileOrNothing)
 {
-    const std::wstring stem96(96, L'm');
     const struct {
-        std::wstring chosen;
+        std::wstring listed;
+        bool fits;
         std::wstring expected;
     } cases[] = {
-        {L"Demo", L"Demo.mac"},
-        {L"a.b", L"a.mac"},
-        {L"Walk.MAC", L"Walk.MAC"},
-        {L"x.y.z", L"x.y.mac"},
-        {L"", L".mac"},
-        {L"ab", L"ab.mac"},
-        {stem96, std::wstring(95, L'm') + L".mac"},
-        {std::wstring(99, L'q'), std::wstring(95, L'q') + L".mac"},
+        {L"Demo", true, L"Demo.mac"},
+        {L"a.b", true, L"a.b.mac"},
+        {L"x.y.z", true, L"x.y.z.mac"},
+        {L"Walk.MAC", true, L"Walk.MAC.mac"},  // the file Walk.MAC.mac
+        {L"", true, L".mac"},
+        {std::wstring(95, L'm'), true, std::wstring(95, L'm') + L".mac"},
+        {std::wstring(96, L'm'), false, std::wstring(96, L'm')},
+        {std::wstring(99, L'q'), false, std::wstring(99, L'q')},
     };
     for (const auto& c : cases) {
         wchar_t result[100] = L"";
-        c.chosen.copy(result, 99);
-        makeMacroResult(result, 100);
-        EXPECT_EQ(c.expected, std::wstring(result)) << std::wstring(c.chosen);
-        EXPECT_TRUE(hasMacExtension(result));
+        c.listed.copy(result, 99);
+        EXPECT_EQ(c.fits, makeMacroResult(result, 100)) << std::wstring(c.listed);
+        EXPECT_EQ(c.expected, std::wstring(result)) << std::wstring(c.listed);
     }
     EXPECT_TRUE(hasMacExtension(L"Walk.MaC"));
     EXPECT_FALSE(hasMacExtension(L"mac"));
     EXPECT_FALSE(hasMacExtension(L"Walk.mac.txt"));
+}
+
+TEST(MacroNamesTest, AMacrosNameIsItsArgumentWithoutTheExtension)
+{
+    const struct {
+        const char* argument;
+        std::size_t length;
+    } cases[] = {
+        {"a.b.mac", 3}, {"a.mac", 1}, {"x.mac.mac", 5}, {"Walk.MAC", 4}, {"a.b", 3}, {"a.mac.old", 9}, {".mac", 0},
+        {"mac", 3}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.length, macroNameLength(c.argument)) << c.argument;
+        std::wstring wide(c.argument, c.argument + std::strlen(c.argument));
+        EXPECT_EQ(c.length, macroNameLength(wide.c_str())) << c.argument;
+    }
 }
 
 TEST(MacroNamesTest, ARenameAcceptsPlainFileNamesOnly)

@@ -314,7 +314,7 @@ TEST_F(ProfileStoreTest, ApplicationNameIsSanitisedForItsFile)
 TEST_F(ProfileStoreTest, OversizedFileIsNotReadAndSurvivesASaveWithoutChanges)
 {
     for (size_t size : {size_t(2000), size_t(5000)}) {
-        std::string big = make('1', {"A1", std::string(size - 34, 'b')});
+        std::string big = make('1', {"A1", std::string(size - 35 - kRecord.size(), 'b')}, kRecord);
         ASSERT_EQ(size, big.size());
         device::writeFile(profileFile(L"Notes"), big);
         profile_bytes::put(kAppBuffer, make('2', {"V1"}, kRecord));  // the profile shown before
@@ -327,9 +327,10 @@ TEST_F(ProfileStoreTest, OversizedFileIsNotReadAndSurvivesASaveWithoutChanges)
         saveProfile(L"Notes", kAppBuffer, false, false);  // switching away unchanged
         EXPECT_TRUE(big == device::readFile(profileFile(L"Notes"))) << size << ": the file is kept";
 
-        // A flag the user set is a change: the profile is then written as shown.
-        saveProfile(L"Notes", kAppBuffer, true, false);
-        EXPECT_EQ(shown("1" + std::string(31, '\0')), shown(device::readFile(profileFile(L"Notes")))) << size;
+        // A flag the user set is a change, but the profile shown lacks the identity the file
+        // holds: written, it would put a profile the companion passes over in its place.
+        EXPECT_FALSE(saveProfile(L"Notes", kAppBuffer, true, false));
+        EXPECT_TRUE(big == device::readFile(profileFile(L"Notes"))) << size << ": the file is kept";
     }
     // So is a slot the user stored.
     device::writeFile(profileFile(L"default"), std::string(2100, '0'));
@@ -337,6 +338,19 @@ TEST_F(ProfileStoreTest, OversizedFileIsNotReadAndSurvivesASaveWithoutChanges)
     setSlot(3, kDefaultBuffer, "A7");
     saveProfile(nullptr, kDefaultBuffer, false, false);
     EXPECT_EQ(shown(make('0', {"", "", "", "A7"})), shown(device::readFile(profileFile(L"default"))));
+}
+
+// The companion knows an application's profile by its identity record: one whose identity
+// cannot be captured (no program of that name) is not written at all.
+TEST_F(ProfileStoreTest, AnApplicationProfileWithoutItsIdentityIsNotWritten)
+{
+    EXPECT_EQ(0, loadProfile(kAppBuffer, _wcsdup(L"Nowhere")));
+    EXPECT_FALSE(saveProfile(L"Nowhere", kAppBuffer, true, false));
+    EXPECT_FALSE(device::fileExists(profileFile(L"Nowhere")));
+    ASSERT_TRUE(setSlot(0, kAppBuffer, "A7"));
+    EXPECT_FALSE(saveProfile(L"Nowhere", kAppBuffer, false, true));
+    EXPECT_FALSE(device::fileExists(profileFile(L"Nowhere")));
+    EXPECT_TRUE(saveProfile(nullptr, kDefaultBuffer, false, false)) << "the default profile needs none";
 }
 
 TEST_F(ProfileStoreTest, FileHeldByAnotherProgramIsNeitherReadNorOverwritten)

@@ -171,9 +171,71 @@ TEST_F(ButtonsChoicesTest, AFailedCaptureStoresNothingAndShowsWhatIsStored)
         EXPECT_FALSE(device::fileExists(profilePath(profile))) << std::wstring(profile);
 }
 
+// A switch is stored as a choice is: ticked in an application whose identity cannot be
+// captured it goes back, as a list does, and no profile is written or marked for it.
+TEST_F(ButtonsChoicesTest, ASwitchWhoseCaptureFailsGoesBackAndNoProfileIsWritten)
+{
+    addToStartMenu(L"Read Me.txt");
+    addToStartMenu(L"Uninstalled.lnk", L"C:\\Program Files\\Uninstalled\\gone.exe");
+    writeProfile(L"default", make('0', {"A7"}));
+    HWND page = openButtons();
+    ASSERT_NE(nullptr, page);
+    const struct {
+        const wchar_t* application;
+        int box;
+    } cases[] = {{L"Read Me", IDC_CHECK_NO_NAVIGATION}, {L"Uninstalled", IDC_CHECK_NO_DEFAULT},
+                 {L"Late Riser", IDC_CHECK_NO_DEFAULT}};  // its window comes after the capture gives up
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.application);
+        ASSERT_TRUE(chooseApp(page, c.application));
+        clickCheckBox(page, c.box);
+        EXPECT_FALSE(checked(page, c.box)) << "the switch goes back: nothing was stored";
+        EXPECT_FALSE(buttonsPageState.ignoreDefault);
+        EXPECT_FALSE(buttonsPageState.navDisabled);
+        EXPECT_FALSE(buttonsPageState.profileChanged);
+        EXPECT_EQ(L"<Backlight>", gestureText(page, 0)) << "the default profile's press still applies";
+    }
+    ASSERT_TRUE(chooseApp(page, L"Notes"));
+    std::vector<std::wstring> apps = entries(GetDlgItem(page, IDC_COMBO_APP));
+    for (const wchar_t* application : {L"Read Me", L"Uninstalled", L"Late Riser"})
+        EXPECT_NE(apps.end(), std::find(apps.begin(), apps.end(), application)) << std::wstring(application) << " unmarked";
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    for (const wchar_t* profile : {L"Read_Me", L"Uninstalled", L"Late_Riser"})
+        EXPECT_FALSE(device::fileExists(profilePath(profile))) << std::wstring(profile);
+}
+
+// A profile file without its application's identity, as an earlier failed capture left it,
+// never takes effect: the App list does not mark it and the page shows what the companion
+// does there. The first store captures the identity, and the new profile takes its place.
+TEST_F(ButtonsChoicesTest, AProfileFileWithoutItsIdentityIsNoProfile)
+{
+    writeProfile(L"default", make('0', {"A7"}));
+    writeProfile(L"Notes", make('1', {"", "A1"}));
+    writeProfile(L"Solitaire", make('1', {"", "A1"}, "\xA7\xA7SolitaireCls\xA7\xA7Solitaire"));
+    HWND page = openButtons();
+    ASSERT_NE(nullptr, page);
+    std::vector<std::wstring> apps = entries(GetDlgItem(page, IDC_COMBO_APP));
+    EXPECT_NE(apps.end(), std::find(apps.begin(), apps.end(), L"Notes"));
+    EXPECT_NE(apps.end(), std::find(apps.begin(), apps.end(), L"*Solitaire"));
+
+    ASSERT_TRUE(chooseApp(page, L"Notes"));
+    EXPECT_FALSE(checked(page, IDC_CHECK_NO_DEFAULT));
+    EXPECT_EQ(L"<Backlight>", gestureText(page, 0)) << "the default profile's press, as the companion does it";
+    EXPECT_EQ(L"", gestureText(page, 1));
+    ASSERT_TRUE(chooseAction(page, 2, L"<Today Screen>"));
+    tapMarker(page, 2);
+    EXPECT_STREQ("A1", getSlot(2, kAppBuffer));
+    std::vector<std::string> demo = device::journalEvents(L"demoApp");
+    EXPECT_EQ(1, std::count(demo.begin(), demo.end(), "start")) << "Notes launched to learn its window";
+    ASSERT_TRUE(chooseApp(page, L"*<Default>"));
+    EXPECT_EQ(shown(make('0', {"", "", "A1"}, kNotesRecord)), shown(readProfile(L"Notes")));
+    apps = entries(GetDlgItem(page, IDC_COMBO_APP));
+    EXPECT_NE(apps.end(), std::find(apps.begin(), apps.end(), L"*Notes"));
+}
+
 TEST_F(ButtonsChoicesTest, TheDefaultProfileHeadsTheListWhateverProgramsAreNamed)
 {
-    addToStartMenu(L"!Launcher.lnk");
+    addToStartMenu(L"!Launcher.lnk", L"C:\\Program Files\\Demo Apps\\demoApp.exe", L"/class LauncherCls /title !Launcher");
     addToStartMenu(L"(Favourite).lnk");
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);

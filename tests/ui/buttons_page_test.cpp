@@ -28,6 +28,12 @@ using sheet_driver::MessageBoxAnswerer;
 
 const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
 
+// The identity record a capture of the demo application gives, by its window's class and title.
+std::string record(const std::string& windowClass, const std::string& title)
+{
+    return "\xA7\xA7" + windowClass + "\xA7" "C:\\Program Files\\Demo Apps\\demoApp.exe\xA7" + title;
+}
+
 class ButtonsPageTest : public ::testing::Test {
 protected:
     void SetUp() override { sheet_driver::resetProgram(); }
@@ -160,15 +166,20 @@ TEST_F(ButtonsPageTest, ALockedProfileIsShownEmptyAndLeftAsItWas)
 TEST_F(ButtonsPageTest, ProfileFilesMarkTheirApplications)
 {
     for (const wchar_t* name : {L"Notes", L"Today_Screen", L"Slow_Start", L"Übersicht"})
-        writeProfile(name, make('0', {}));
+        writeProfile(name, make('0', {}, record("SomeCls", "Some")));
+    // Files the companion passes over, having no identity: no profile of their applications.
+    writeProfile(L"Tasks", make('1', {"A7"}));
+    writeProfile(L"Contacts", "");
     addStartMenuFile(L"Programs\\Übersicht.lnk");
     HWND page = openButtons();
     DeleteFileW((startMenu() + L"\\Programs\\Übersicht.lnk").c_str());
     ASSERT_NE(nullptr, page);
     std::vector<std::wstring> apps = entries(GetDlgItem(page, IDC_COMBO_APP));
-    for (const wchar_t* name : {L"*Notes", L"*Today Screen", L"*Slow Start", L"*Übersicht", L"Solitaire"})
+    for (const wchar_t* name :
+         {L"*Notes", L"*Today Screen", L"*Slow Start", L"*Übersicht", L"Solitaire", L"Tasks", L"Contacts"})
         EXPECT_TRUE(contains(apps, name)) << std::wstring(name);
-    EXPECT_FALSE(contains(apps, L"Notes"));
+    for (const wchar_t* name : {L"Notes", L"*Tasks", L"*Contacts"})
+        EXPECT_FALSE(contains(apps, name)) << std::wstring(name);
 }
 
 TEST_F(ButtonsPageTest, LabelsAndActionNamesFollowTheLanguage)
@@ -204,7 +215,7 @@ TEST_F(ButtonsPageTest, LabelsAndActionNamesFollowTheLanguage)
 TEST_F(ButtonsPageTest, LeavingTheDefaultProfileRewritesItAndAnApplicationInheritsItsNavigation)
 {
     writeProfile(L"default", make('2', {"A7"}));
-    writeProfile(L"Solitaire", make('1', {}));
+    writeProfile(L"Solitaire", make('1', {}, record("SolitaireCls", "Solitaire")));
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     EXPECT_TRUE(checked(page, IDC_CHECK_NO_NAVIGATION)) << "the default profile's flag";
@@ -234,7 +245,7 @@ TEST_F(ButtonsPageTest, LeavingTheDefaultProfileRewritesItAndAnApplicationInheri
 TEST_F(ButtonsPageTest, DisableDefaultSettingsRemovesTheFallbackAtOnce)
 {
     writeProfile(L"default", make('0', {"", "", "", "", "", "A7"}));
-    writeProfile(L"Notes", make('0', {"", "", "", "A1"}));
+    writeProfile(L"Notes", make('0', {"", "", "", "A1"}, record("NotesCls", "Notes")));
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     ASSERT_TRUE(chooseApp(page, L"*Notes"));
@@ -247,7 +258,7 @@ TEST_F(ButtonsPageTest, DisableDefaultSettingsRemovesTheFallbackAtOnce)
     EXPECT_EQ(L"", gestureText(page, 2)) << "the fallback is gone at once";
     EXPECT_TRUE(buttonsPageState.profileChanged);
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
-    EXPECT_EQ(shown(make('1', {"", "", "", "A1"})), shown(readProfile(L"Notes")));
+    EXPECT_EQ(shown(make('1', {"", "", "", "A1"}, record("NotesCls", "Notes"))), shown(readProfile(L"Notes")));
 }
 
 TEST_F(ButtonsPageTest, OkSavesWhatWasStoredAndLosesWhatIsStillPending)
@@ -309,7 +320,7 @@ TEST_F(ButtonsPageTest, TappingTheSameButtonAgainShowsWhatItsSlotsHold)
 
 TEST_F(ButtonsPageTest, DeleteAsksThenRemovesTheFileAndTheMark)
 {
-    writeProfile(L"Notes", make('1', {"A7"}));
+    writeProfile(L"Notes", make('1', {"A7"}, record("NotesCls", "Notes")));
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     ASSERT_TRUE(chooseApp(page, L"Solitaire"));
@@ -501,8 +512,7 @@ TEST_F(ButtonsPageTest, TypicalEditCapturesNotesAndWritesItsProfileOnOk)
     EXPECT_FALSE(device::fileExists(profilePath(L"Notes"))) << "written on OK, not before";
 
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
-    std::string record = "\xA7\xA7NotesCls\xA7" "C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Notes";
-    EXPECT_EQ(shown(make('0', {"", "", "", "", "", "A7"}, record)), shown(readProfile(L"Notes")));
+    EXPECT_EQ(shown(make('0', {"", "", "", "", "", "A7"}, record("NotesCls", "Notes"))), shown(readProfile(L"Notes")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/companion.h"
+#include "res/resource.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
 #include "tests/ui/buttons_driver.h"
@@ -47,6 +48,39 @@ TEST_F(CompanionEditTest, WhatTheButtonsPageStoresIsPerformedAfterOk)
     ASSERT_TRUE(device::waitUntil([&] { return target.keyDowns().size() == 2; }, 2000));
     EXPECT_EQ((std::vector<UINT>{VK_DOWN, VK_PRIOR}), target.keyDowns()) << "press, then hold";
     EXPECT_EQ(2u, device::journalCount(L"quillWarp", "GESTURE"));
+}
+
+// A profile file without its application's identity, as a failed capture once left it, is
+// passed over by the companion: the switch ticked for the application again learns its window
+// first, and from the sheet's OK on the companion honours it in that application.
+TEST_F(CompanionEditTest, ASwitchTickedForAProfileWithoutItsIdentityTakesEffect)
+{
+    buttons_driver::writeProfile(L"default", std::string("0S2") + std::string(31, '\0'));
+    buttons_driver::writeProfile(L"Notes", std::string("1") + std::string(31, '\0'));
+    ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\quillWEND\\quillWarp.exe"));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "start") == 1; }, 10000));
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(buttons_driver::chooseApp(page, L"Notes")) << "no profile the companion knows";
+    EXPECT_FALSE(buttons_driver::checked(page, IDC_CHECK_NO_DEFAULT));
+    buttons_driver::clickCheckBox(page, IDC_CHECK_NO_DEFAULT);
+    EXPECT_TRUE(buttons_driver::checked(page, IDC_CHECK_NO_DEFAULT));
+    EXPECT_EQ(1u, device::journalCount(L"demoApp", "start")) << "Notes launched once to learn its window";
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
+
+    ASSERT_NE(nullptr, device::start(L"C:\\Program Files\\Demo Apps\\demoApp.exe", L"/class NotesCls /title Notes"));
+    ASSERT_TRUE(device::waitUntil([] { return GetForegroundWindow() == FindWindowW(L"NotesCls", nullptr) &&
+                                              GetForegroundWindow(); }, 5000));
+    device::settleFront();
+    device::pressDeviceKey(0xC1);
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "GESTURE") == 1; }, 5000));
+    std::vector<std::string> journal = device::journal(L"quillWarp");
+    std::string gesture;
+    for (const std::string& line : journal)
+        if (line.compare(0, 8, "GESTURE ") == 0)
+            gesture = line;
+    EXPECT_NE(std::string::npos, gesture.find("profile=Notes slot=\"\" result=passed on: nothing assigned")) << gesture;
 }
 
 TEST_F(CompanionEditTest, ClosingQuillWendResumesAPausedCompanion)

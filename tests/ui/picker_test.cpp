@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,70 @@ TEST_F(PickerTest, AMacroRecordedThroughThePickerIsReplayedByAButton)
     device::pressDeviceKey(0xC1);
     device::waitUntil([&] { return target.keyDowns().size() >= 2; }, 3000);
     EXPECT_EQ((std::vector<UINT>{'Q', 'W'}), target.keyDowns()) << device::readFile(kTarget);
+}
+
+// A macro whose file name holds dots: the slot names that very file, the list shows its name
+// the same way right after the pick and at the next start, and the companion replays it.
+TEST_F(PickerTest, AMacroWhoseNameHoldsDotsIsStoredShownAndReplayedAsPicked)
+{
+    auto macroTyping = [](char key) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", key);
+        return std::string("quillWend macro\r\ndown ") + code + " 0\r\nup " + code + " 20\r\n";
+    };
+    device::writeFile(inFolder(L"a.mac"), macroTyping('A'));
+    device::writeFile(inFolder(L"a.b.mac"), macroTyping('B'));
+    device::writeFile(inFolder(L"x.mac.mac"), macroTyping('X'));  // listed as the macro x.mac
+    device::writeFile(inFolder(L"x.mac"), macroTyping('Y'));
+    const struct {
+        int gesture;
+        const wchar_t* listed;
+        const char* slot;
+        const wchar_t* shown;
+    } cases[] = {{0, L"a.b", "MCa.b.mac", L"{Macro} a.b"}, {2, L"x.mac", "MCx.mac.mac", L"{Macro} x.mac"}};
+    // A slot stored before keeps naming its file.
+    buttons_driver::writeProfile(L"default", make('0', {"", "MCa.mac"}));
+    startCompanion();
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(L"{Macro} a", gestureText(page, 1));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(chooseAction(page, c.gesture, L"{Macro}"));
+        PickerScript script([&c](HWND picker) {
+            ASSERT_TRUE(tapItemNamed(picker, c.listed));
+            press(picker, IDOK);
+        });
+        tapMarker(page, c.gesture);
+        ASSERT_TRUE(script.ran());
+        EXPECT_EQ(std::string(c.slot), getSlot(c.gesture, kDefaultBuffer));
+        EXPECT_EQ(std::wstring(c.shown), gestureText(page, c.gesture)) << "right after the pick";
+    }
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
+
+    device::KeyTarget target;
+    device::pressDeviceKey(0xC1);
+    ASSERT_TRUE(device::waitUntil([&] { return target.keyDowns().size() == 1; }, 3000));
+    device::holdDeviceKey(0xC1, 600);
+    ASSERT_TRUE(device::waitUntil([&] { return target.keyDowns().size() == 2; }, 3000));
+    device::doublePressDeviceKey(0xC1, 50);
+    device::waitUntil([&] { return target.keyDowns().size() == 3; }, 3000);
+    EXPECT_EQ((std::vector<UINT>{'B', 'X', 'A'}), target.keyDowns())
+        << "the press replays a.b.mac, the hold x.mac.mac, the double-click a.mac as before";
+    std::vector<std::string> journal = device::journal(L"quillWarp");
+    auto said = [&journal](const std::string& text) {
+        return std::any_of(journal.begin(), journal.end(),
+                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("replaying macro \"a.b.mac\"")) << "the journal names the picked file";
+    EXPECT_TRUE(said("replaying macro \"x.mac.mac\""));
+
+    // The next start shows each slot as the pick did.
+    page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(c.shown), gestureText(page, c.gesture)) << "at the next start";
+    EXPECT_EQ(L"{Macro} a", gestureText(page, 1));
 }
 
 TEST_F(PickerTest, TheSignalWhileTheInstructionIsShownStartsTheRecording)
