@@ -293,14 +293,15 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
     armGestureWait();
 }
 
-// The key watch's event: a new press of a held key, or the tracked press let go of, which
-// moves its gesture on at once.
+// The key watch's event: a new press of a held key, or a press let go of, which ends a
+// press passed on and moves the tracked gesture on at once.
 void onKeyEvent(const WatchedKeyEvent& event)
 {
     if (event.down) {
         onButtonPress(event.key, event.press, event.time);
         return;
     }
+    endPassOn(event.key);
     if (isTracking(companion.tracker) && companion.trackedKey == event.key && companion.trackedPress == event.press) {
         onTrackedGesture(onButtonUp(companion.tracker, event.time));
         armGestureWait();

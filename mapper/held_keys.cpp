@@ -85,23 +85,18 @@ bool takesPress(UINT code, UINT modifiers)
     return held && platformHotKeyModifiers(held->modifiers) == modifiers;
 }
 
-bool holdsPlainKey(UINT code)
+bool suspendHeldKey(UINT code)
 {
-    const HeldKey* held = findHeld(code);
-    return held && platformHotKeyModifiers(held->modifiers) == 0;
-}
-
-bool suspendPlainKey(UINT code)
-{
-    if (!holdsPlainKey(code))
+    if (!findHeld(code))
         return false;
     UnregisterHotKey(holder, static_cast<int>(code));
     return true;
 }
 
-void resumePlainKey(UINT code)
+void resumeHeldKey(UINT code)
 {
-    if (!RegisterHotKey(holder, static_cast<int>(code), 0, code))
+    const HeldKey* held = findHeld(code);
+    if (held && !RegisterHotKey(holder, static_cast<int>(code), platformHotKeyModifiers(held->modifiers), code))
         letGo(holder, code);
 }
 

@@ -22,12 +22,12 @@ void releaseKey(HWND window, UINT code);
 // modifiers.
 bool takesPress(UINT code, UINT modifiers);
 
-// Held with no modifier: sending this key through the input queue would fire the
-// companion's own hot key instead of reaching the front window. Suspending lets go of such a
-// key for one event sent meanwhile; resuming holds it again. False: nothing to resume.
-bool holdsPlainKey(UINT code);
-bool suspendPlainKey(UINT code);
-void resumePlainKey(UINT code);
+// Sending a key the companion holds through the input queue would fire the companion's own
+// hot key instead of reaching the front window: a key held without a modifier always, a
+// button passed on while the device still holds its Win too. Suspending lets go of the key
+// for one event sent meanwhile; resuming holds it again. False: nothing to resume.
+bool suspendHeldKey(UINT code);
+void resumeHeldKey(UINT code);
 
 // The button index (0 to 9) whose key this is, hardware buttons first; -1 for none.
 int buttonForKey(const MapperConfig& config, UINT code);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "base/bounded_file.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -19,7 +20,6 @@ namespace {
 const wchar_t kJournalFolder[] = L"\\journal";
 const wchar_t kJournalFile[] = L"\\journal\\quillWarp.txt";
 const wchar_t kOlderJournalFile[] = L"\\journal\\quillWarp.old.txt";
-constexpr int kJournalAttempts = 50;  // 10 ms apart: a reader holding the file is waited out
 
 struct ProfileFileState {
     DWORD size;
@@ -27,45 +27,6 @@ struct ProfileFileState {
 };
 // The profile files as the last snapshot saw them, by file name.
 std::map<std::wstring, ProfileFileState> seenProfileFiles;
-
-void writeWhole(HANDLE file, const std::string& text)
-{
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
-
-}  // namespace
-
-// One write per line, so that a reader never sees a line without its end. The open handle
-// keeps other writers (a /pause run beside the companion) out while the file is turned
-// into the older one; readers that share deletion do not stand in the way.
-void appendWithinBound(const wchar_t* path, const wchar_t* olderPath, const std::string& line, unsigned bound)
-{
-    std::string text = line + "\r\n";
-    for (int attempt = 1; attempt <= kJournalAttempts; ++attempt) {
-        HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            Sleep(10);
-            continue;
-        }
-        LARGE_INTEGER size = {};
-        bool full = GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-                    size.QuadPart + static_cast<LONGLONG>(text.size()) > bound;
-        if (full && attempt < kJournalAttempts) {
-            bool turned = MoveFileExW(path, olderPath, MOVEFILE_REPLACE_EXISTING) != 0;
-            CloseHandle(file);
-            if (!turned)
-                Sleep(10);  // a reader holds one of the two; the line is not lost for it
-            continue;
-        }
-        writeWhole(file, text);
-        CloseHandle(file);
-        return;
-    }
-}
-
-namespace {
 
 std::string settingsSnapshot()
 {
@@ -152,7 +113,7 @@ std::string profilesSnapshot()
 void journalLine(const std::string& line)
 {
     CreateDirectoryW(kJournalFolder, nullptr);
-    appendWithinBound(kJournalFile, kOlderJournalFile, line, kJournalBound);
+    appendWithinBound(kJournalFile, kOlderJournalFile, line, kFileBound, BoundedFileKind::Journal);
 }
 
 void rememberProfileFiles()
@@ -168,7 +129,7 @@ std::string announcementSnapshot()
 void diagnostic(const std::string& line)
 {
     if (diagnosticsOn)
-        appendLogLine(L"quillWarp.log", line.c_str());
+        appendLogLine(L"quillWarp", line.c_str());
 }
 
 std::string narrowText(const wchar_t* text)

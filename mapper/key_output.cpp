@@ -1,12 +1,13 @@
 // Keys go through the input queue, so that the front application sees its modifiers held
-// and every key in the order sent; a key the companion holds itself without a modifier is
-// let go of as a hot key for the moment it is sent, since it would otherwise come straight
-// back as the companion's own hot key.
+// and every key in the order sent, and a recording follows them as they reach it; a key the
+// companion holds itself is let go of as a hot key for the moment it is sent, since it would
+// otherwise come straight back as the companion's own hot key.
 // Before an action's keys, every modifier the device holds down that the action does not
 // name (the hardware buttons' Win above all) is let go of, and not put back: the key watch
 // keeps back the device's own later key-up of it.
 #include "mapper/key_output.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "mapper/held_keys.h"
@@ -17,37 +18,13 @@ namespace {
 
 struct KeyOutputState {
     std::vector<UINT> down;  // in the order they went down
+    std::vector<UINT> passedOn;  // passed on down while the device holds them
     std::vector<KeyEvent> replay;
     std::size_t next;
     HWND replayWindow;
     UINT named;  // the modifiers the action's keys name (MOD_ values)
 };
 KeyOutputState output;
-
-HWND focusWindow()
-{
-    HWND front = GetForegroundWindow();
-    if (!front)
-        return nullptr;
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info)) {
-        if (info.hwndFocus)
-            return info.hwndFocus;
-        if (info.hwndActive)
-            return info.hwndActive;
-    }
-    return front;
-}
-
-void postKey(HWND target, UINT code, bool down)
-{
-    UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
-    LPARAM lParam = 1 | static_cast<LPARAM>(scan) << 16;
-    if (!down)
-        lParam |= static_cast<LPARAM>(0xC0000000u);
-    PostMessageW(target, down ? WM_KEYDOWN : WM_KEYUP, code, lParam);
-}
 
 void inputKey(UINT code, bool down)
 {
@@ -56,12 +33,12 @@ void inputKey(UINT code, bool down)
     input.ki.wVk = static_cast<WORD>(code);
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     input.ki.dwExtraInfo = kCompanionInputTag;
-    bool suspended = suspendPlainKey(code);
+    bool suspended = suspendHeldKey(code);
     sendingOwnKey(true);
     SendInput(1, &input, sizeof input);
     sendingOwnKey(false);
     if (suspended)
-        resumePlainKey(code);
+        resumeHeldKey(code);
 }
 
 std::size_t findDown(UINT code)
@@ -137,12 +114,25 @@ void endReplay()
 
 void passKeyOn(UINT code, bool withKeyUp)
 {
-    HWND target = focusWindow();
-    if (!target)
+    if (withKeyUp || !keyIsDown(code)) {
+        inputKey(code, true);
+        inputKey(code, false);
         return;
-    postKey(target, code, true);
-    if (withKeyUp)
-        postKey(target, code, false);
+    }
+    // Noted before the key-down goes: the device's key-up may be on its way already.
+    notePassedOn(code);
+    if (std::find(output.passedOn.begin(), output.passedOn.end(), code) == output.passedOn.end())
+        output.passedOn.push_back(code);
+    inputKey(code, true);
+}
+
+void endPassOn(UINT code)
+{
+    auto found = std::find(output.passedOn.begin(), output.passedOn.end(), code);
+    if (found == output.passedOn.end())
+        return;
+    output.passedOn.erase(found);
+    inputKey(code, false);
 }
 
 void sendKeyEvents(const KeyEvent* events, int count)

@@ -7,9 +7,14 @@
 
 #include "profiles/key_events.h"
 
-// Posts the key to the front thread's focus window, as it would have arrived without the
-// companion; withKeyUp when its real key-up has gone by already.
+// Sends the device's press of the key on through the input queue, as it would have arrived
+// without the companion (and as a recording follows it); withKeyUp when its real key-up has
+// gone by already. Otherwise the device's key-up is kept back (a passed-on press is let go
+// of the moment the device lets go of it, not a tap) and endPassOn sends it.
 void passKeyOn(UINT code, bool withKeyUp);
+// The device let go of the key: its key-up goes after the passed-on key-down; nothing when
+// the key was not passed on.
+void endPassOn(UINT code);
 
 // Sends the events now, one after the other (their delays are not waited for). A key the
 // sequence names twice goes down once; it ends with every key it pressed up.

@@ -1,7 +1,8 @@
 // The hook notes each key's transitions, posts those of the presses the companion takes and
 // keeps those presses from the applications. Nothing else is blocked but a lifted
 // modifier's own later key-up, which would reach the front application as a key-up for a
-// key it already saw go up. It never sends a key itself.
+// key it already saw go up, and a passed-on key's, which the companion sends itself. It
+// never sends a key itself.
 #include "mapper/key_watch.h"
 
 #include "mapper/modifier_keys.h"
@@ -15,6 +16,7 @@ struct KeyWatchState {
     bool down[256];
     bool taken[256];   // the key's current press is the companion's
     bool lifted[256];
+    bool passedOn[256];  // its key-up is the companion's to send
     unsigned presses[256];
     bool sending;
 };
@@ -55,9 +57,13 @@ bool onKeyEvent(UINT key, bool nowDown, DWORD time)
             post(key, true, time);
         return watch.taken[key];
     }
-    if (wasDown && watch.taken[key]) {
+    if (wasDown && (watch.taken[key] || watch.passedOn[key])) {
         watch.taken[key] = false;
         post(key, false, time);
+    }
+    if (watch.passedOn[key]) {
+        watch.passedOn[key] = false;
+        return true;
     }
     if (watch.lifted[key]) {
         watch.lifted[key] = false;
@@ -111,6 +117,12 @@ void noteLiftedModifier(UINT code)
 {
     if (code < 256)
         watch.lifted[code] = true;
+}
+
+void notePassedOn(UINT code)
+{
+    if (code < 256)
+        watch.passedOn[code] = true;
 }
 
 void sendingOwnKey(bool sending)

@@ -40,6 +40,12 @@ constexpr ULONG_PTR kCompanionInputTag = 0x7157724B;
 void noteLiftedModifier(UINT code);
 bool isLiftedModifier(UINT code);
 
+// The companion passes the device's press of the key on as a key-down of its own, the
+// device still holding it: the device's key-up of it, when it comes, is kept back and posted
+// as a release, for the companion to send in its place (after its own key-down, whichever
+// of the two reached the input queue first).
+void notePassedOn(UINT code);
+
 // Set while the companion sends a key of its own. A modifier the device presses meanwhile
 // would come between the action's keys (and with them): it is kept back and counts as let
 // go of at once, its key-up kept back too.

@@ -1,9 +1,11 @@
 // The recording driver stand-in's key recorder (quillRecorder.exe), started by
 // "startMacroRecording": it follows the keyboard through a low-level hook and, when the
 // driver's end sets the event "quillRecorderStop", writes what it saw as macro lines to the
-// file named on its command line. Keys pressed with the Windows key held (the hardware
-// buttons, among them the recording's own start/stop signal) are not part of a macro. Nothing
-// wakes it while no key moves.
+// file named on its command line. A macro holds the keys as they reached the application:
+// keys pressed with the Windows key held (the hardware buttons, among them the recording's
+// own start/stop signal) are not part of it, nor are events the companion keeps from the
+// applications (a press it takes to send its action's keys instead, which are recorded).
+// Nothing wakes it while no key moves.
 #include <windows.h>
 
 #include <string>
@@ -46,9 +48,14 @@ void record(int key, bool down, DWORD time)
     ++recorder.events;
 }
 
+// The hooks installed before this one (the companion's) are asked first: an event one of
+// them keeps from the applications (a button or pad press the companion takes, to send its
+// action's keys instead) never reaches an application and is no part of the macro; the
+// action's keys, when they come, are.
 LRESULT CALLBACK followKeys(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HC_ACTION) {
+    LRESULT keptBack = CallNextHookEx(nullptr, code, wParam, lParam);
+    if (code == HC_ACTION && !keptBack) {
         const KBDLLHOOKSTRUCT* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
         bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
         if (event->vkCode == VK_LWIN || event->vkCode == VK_RWIN)
@@ -56,7 +63,7 @@ LRESULT CALLBACK followKeys(int code, WPARAM wParam, LPARAM lParam)
         else if (int key = recordedKey(event->vkCode))
             record(key, down, GetTickCount());
     }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+    return keptBack;
 }
 
 // What is down as the recorder starts counts as pressed at its start, as before a first event.
@@ -88,8 +95,7 @@ void writeMacro(const std::wstring& target)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
     std::wstring target = commandLine ? commandLine : L"";
-    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, L"quillRecorderStop");
-    if (!stop || target.empty())
+    if (target.empty())
         return 1;
     recorder.macro = std::string(kMacroHeader) + "\r\n";
     recorder.last = GetTickCount();
@@ -97,6 +103,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the queue the hook's calls come through
     HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, followKeys, instance, 0);
     takeKeysAlreadyDown();
+    // Made once the keys are followed, so that whoever can open it knows they are.
+    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, L"quillRecorderStop");
+    if (!stop) {
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        return 1;
+    }
     // The hook is called while the thread takes its messages.
     while (MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
@@ -111,7 +124,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
     }
-    writeMacro(target);
+    // Gone before the macro is there: a recorder started after it is known by its own.
     CloseHandle(stop);
+    writeMacro(target);
     return 0;
 }

@@ -1,9 +1,10 @@
-// The diagnostic log: its line format, the switch, and appending across runs.
+// The diagnostic log: its line format, the switch, appending across runs, and its bound.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "base/bounded_file.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "tests/support/device.h"
@@ -11,6 +12,7 @@
 namespace {
 
 const std::wstring kLogPath = L"C:\\Program Files\\quillWEND\\quillWEND.log";
+const std::wstring kOlderLogPath = L"C:\\Program Files\\quillWEND\\quillWEND.old.log";
 
 class LogTest : public ::testing::Test {
 protected:
@@ -80,6 +82,48 @@ TEST_F(LogTest, FileHeldOpenByAnotherLosesTheLine)
     EXPECT_EQ(0, writeLog("* lost"));
     CloseHandle(holder);
     EXPECT_EQ("", device::readFile(kLogPath));
+}
+
+// Earlier lines leave the room given before the bound; the older log holds "oldest".
+TEST_F(LogTest, ALineThatWouldPassTheBoundTurnsTheLogIntoTheOlderOne)
+{
+    const std::string kMessage = "* past the bound";
+    const std::size_t kLineSize = 17 + kMessage.size() + 2;
+    const struct {
+        const char* name;
+        std::size_t room;
+        bool olderHeld;  // by a reader that does not share deletion
+        bool turns;
+    } cases[] = {
+        {"the line just fits", kLineSize, false, false},
+        {"one byte short", kLineSize - 1, false, true},
+        {"the older log held: written past the bound, not lost", kLineSize - 1, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string earlier = std::string(kFileBound - c.room - 2, 'x') + "\r\n";
+        device::writeFile(kLogPath, earlier);
+        device::writeFile(kOlderLogPath, "oldest\r\n");
+        HANDLE reader = c.olderHeld ? CreateFileW(kOlderLogPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, OPEN_EXISTING, 0, nullptr)
+                                    : INVALID_HANDLE_VALUE;
+        EXPECT_EQ(1, writeLog(kMessage.c_str())) << c.name;
+        if (reader != INVALID_HANDLE_VALUE)
+            CloseHandle(reader);
+        std::string now = device::readFile(kLogPath);
+        std::string older = device::readFile(kOlderLogPath);
+        if (c.turns) {
+            EXPECT_EQ(earlier, older) << c.name << ": the earlier lines, the older log before them replaced";
+            ASSERT_EQ(kLineSize, now.size()) << c.name << ": " << now;
+            expectLine(now.substr(0, kLineSize - 2), kMessage);
+            EXPECT_EQ(1, writeLog("* next"));
+            EXPECT_EQ(kLineSize + 17 + 6 + 2, device::readFile(kLogPath).size()) << c.name << ": no turn again";
+        } else {
+            EXPECT_EQ("oldest\r\n", older) << c.name;
+            EXPECT_EQ(earlier.size() + kLineSize, now.size()) << c.name;
+            EXPECT_EQ(earlier, now.substr(0, earlier.size())) << c.name;
+            EXPECT_EQ(" - " + kMessage + "\r\n", now.substr(now.size() - kMessage.size() - 5)) << c.name;
+        }
+    }
 }
 
 TEST_F(LogTest, InstallFolderTooLongForThePathWritesNothing)

@@ -17,7 +17,7 @@
 
 #include "app/companion.h"
 #include "base/settings.h"
-#include "mapper/journal.h"
+#include "base/bounded_file.h"
 #include "tests/mapper/companion_support.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
@@ -269,8 +269,8 @@ public:
     void checkJournalFiles(const char* phase)
     {
         std::string current = device::readFile(kJournalFile), older = device::readFile(kOlderJournalFile);
-        EXPECT_GE(kJournalBound, current.size()) << phase;
-        EXPECT_GE(kJournalBound, older.size()) << phase;
+        EXPECT_GE(kFileBound, current.size()) << phase;
+        EXPECT_GE(kFileBound, older.size()) << phase;
         journalBytes_ = std::max(journalBytes_, current.size() + older.size());
         std::size_t last = current.rfind("GESTURE ");
         ASSERT_NE(std::string::npos, last) << phase << ": no gesture in the newer file";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/companion.h"
+#include "base/bounded_file.h"
 #include "base/settings.h"
 #include "mapper/gestures.h"
 #include "tests/mapper/companion_support.h"
@@ -396,6 +397,22 @@ TEST_F(CompanionTest, TheLogSwitchTurnsTheDiagnosticLinesOnAndOff)
     notifyCompanion(MSG_LOG_TOGGLED);
     ASSERT_TRUE(reloadCompanion());
     EXPECT_EQ(lines, device::readFile(log)) << "nothing written once it is off again";
+}
+
+TEST_F(CompanionTest, TheDiagnosticLogKeepsWithinItsBound)
+{
+    const std::wstring log = L"C:\\Program Files\\quillWEND\\quillWarp.log";
+    const std::wstring older = L"C:\\Program Files\\quillWEND\\quillWarp.old.log";
+    const std::string earlier = std::string(kFileBound - 12, 'x') + "\r\n";
+    device::writeFile(log, earlier);
+    device::writeFile(older, "oldest\r\n");
+    ASSERT_TRUE(runCompanion());
+    notifyCompanion(MSG_LOG_TOGGLED);
+    ASSERT_TRUE(reloadCompanion());
+    EXPECT_EQ(earlier, device::readFile(older)) << "the earlier lines, the older log before them replaced";
+    std::string lines = device::readFile(log);
+    EXPECT_EQ(14u, lines.find(" - diagnostic lines on\r\n")) << lines;
+    EXPECT_NE(std::string::npos, lines.find(" - reload: default profile and 0 application profiles")) << lines;
 }
 
 // The third press comes while the double-click's own key events are still being taken in:

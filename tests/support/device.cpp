@@ -245,6 +245,18 @@ DWORD companionProcessId()
     return id;
 }
 
+bool waitForRecorder(DWORD timeoutMs)
+{
+    return waitUntil(
+        [] {
+            HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, L"quillRecorderStop");
+            if (stop)
+                CloseHandle(stop);
+            return stop != nullptr;
+        },
+        timeoutMs);
+}
+
 void removeTree(const std::wstring& path)
 {
     WIN32_FIND_DATAW found;
@@ -309,8 +321,8 @@ void reset()
     deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Apps\\lorvaTECH quillWEND");
     deleteKey(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows CE Services");
 
-    DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWEND.log");
-    DeleteFileW(L"C:\\Program Files\\quillWEND\\quillWarp.log");
+    for (const wchar_t* log : {L"quillWEND.log", L"quillWEND.old.log", L"quillWarp.log", L"quillWarp.old.log"})
+        DeleteFileW((std::wstring(L"C:\\Program Files\\quillWEND\\") + log).c_str());
     removeTree(L"C:\\My Documents\\quillWend");
     journalReadings.clear();
     WIN32_FIND_DATAW found;

@@ -76,4 +76,8 @@ DWORD waitForExit(HANDLE process, DWORD timeoutMs);
 // The process owning the companion's window, 0 when none runs.
 DWORD companionProcessId();
 
+// Waits until the recording driver's key recorder follows the keys (it makes its stop event
+// once its hook is in place).
+bool waitForRecorder(DWORD timeoutMs = 5000);
+
 }  // namespace device

@@ -348,7 +348,7 @@ TEST_F(PickerTest, AMacroRecordedThroughThePickerIsReplayedByAButton)
     ASSERT_NE(nullptr, page);
     PickerScript script([](HWND picker) {
         ASSERT_TRUE(startRecordingWithSignal(picker));
-        Sleep(100);  // the recorder is following the keys
+        ASSERT_TRUE(device::waitForRecorder());
         for (WORD key : {WORD('Q'), WORD('W')})
             device::holdDeviceKey(key, 60);
         pressButton4();
