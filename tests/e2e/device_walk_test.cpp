@@ -648,7 +648,12 @@ private:
             if (shown)
                 stops.push_back(id);
         }
-        std::size_t from = static_cast<std::size_t>(random_.below(static_cast<int>(stops.size())));
+        // The focus is put on a list by a tap, which changes nothing; a tap on a check box would
+        // tick it, and in an application without a profile a capture would take the focus.
+        std::size_t from = 0;
+        do
+            from = static_cast<std::size_t>(random_.below(static_cast<int>(stops.size())));
+        while (stops[from] == IDC_CHECK_NO_DEFAULT || stops[from] == IDC_CHECK_NO_NAVIGATION);
         bool back = random_.chance(40);
         int fromId = stops[from];
         int expected = back ? (from > 0 ? stops[from - 1] : 0) : (from + 1 < stops.size() ? stops[from + 1] : 0);
@@ -681,11 +686,6 @@ private:
                     *landed = now && GetParent(now) == page ? GetDlgCtrlID(now) : -1;
                 },
                 {}, problems);
-        // A tap on a check box toggles it.
-        if (fromId == IDC_CHECK_NO_DEFAULT)
-            model_.toggleNoDefault();
-        if (fromId == IDC_CHECK_NO_NAVIGATION)
-            model_.toggleNoNavigation();
         if (expected && *landed != expected)
             problems->push_back("the focus went to " + std::to_string(*landed) + ", expected " + std::to_string(expected));
     }
