@@ -35,13 +35,15 @@ for _ in $(seq "$cores"); do
 done
 echo "soak: $runs runs of the suite with $cores busy processes on $cores cores; logs in $logs"
 
+seed_base=$(( $(date +%s) % 100000 * 100 ))
 passed=0
 failed=0
 for run in $(seq "$runs"); do
   log=$logs/run-$run.log
   status=0
-  # The Buttons page walk takes another way each run; its seed is the run's number.
-  QUILL_WALK_SEED=${QUILL_WALK_SEED:-$run} ctest --test-dir "$QUILL_BUILD" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" >"$log" 2>&1 || status=$?
+  # The walks take another way each run, and a longer one than the test command's; the seed
+  # (printed with any failure) comes from the soak's start and the run's number.
+  QUILL_WALK_SEED=${QUILL_WALK_SEED:-$((seed_base + run))} QUILL_WALK_STEPS=${QUILL_WALK_STEPS:-400} ctest --test-dir "$QUILL_BUILD" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" >"$log" 2>&1 || status=$?
   ctest --test-dir "$QUILL_BUILD/native" --output-on-failure -j "${QUILL_TEST_JOBS:-2}" >>"$log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))

@@ -1,4 +1,4 @@
-// The walk's model of the Buttons page: profiles held as the bytes quillWend holds, with the
+// The walk's model of the Buttons page: profiles held as slot texts of its own, with the
 // page's rules for storing, saving, switching and deleting as a sound quillWend keeps them.
 #include "tests/e2e/walk_model.h"
 
@@ -21,6 +21,11 @@ const wchar_t kDefaultName[] = L"default";
 // Slot texts, macro and shortcut names are handed on in a buffer of 100 characters.
 const std::size_t kPickedNameLimit = 99;
 const std::size_t kSlotLimit = 259;
+// No profile of 2000 bytes or more is loaded, so none is written.
+const std::size_t kProfileLimit = 1999;
+// The flags digit's bits.
+const int kDisableDefault = 1;
+const int kDisableNavigation = 2;
 
 // The 8-bit text a slot holds for a name; exact tells whether it names the same thing.
 std::string ansi(const std::wstring& text, bool* exact = nullptr)
@@ -52,20 +57,120 @@ std::wstring question(int lang, unsigned number, const wchar_t* english)
     return text;
 }
 
-int loadInto(ProfileBuffer& buffer, const std::map<std::wstring, std::string, LessIgnoringCase>& files,
+int loadInto(Profile& profile, const std::map<std::wstring, std::string, LessIgnoringCase>& files,
              const std::wstring& name)
 {
     auto file = files.find(name);
     if (file == files.end()) {
-        makeEmptyProfile(buffer);
+        profile = Profile();
         return 0;
     }
     int flags = 0;
-    fillProfile(buffer, file->second.data(), file->second.size(), &flags);
+    profile = Profile::parse(file->second, &flags);
     return flags;
 }
 
+std::wstring wide(const std::string& text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], size);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+const wchar_t* actionName(int index, int lang)
+{
+    return actionRow(index).names[lang == 1 || lang == 2 ? lang : 0];
+}
+
+// A slot's text replaced, unless the file would grow past what is loaded again.
+bool storeText(Profile& profile, int slot, const std::string& text)
+{
+    std::size_t grown = profile.length() - profile.slots[static_cast<std::size_t>(slot)].size() + text.size();
+    if (grown > kProfileLimit)
+        return false;
+    profile.slots[static_cast<std::size_t>(slot)] = text;
+    return true;
+}
+
+int slotOf(int button, int gesture)
+{
+    return button * 3 + gesture;
+}
+
 }  // namespace
+
+std::size_t Profile::length() const
+{
+    std::size_t length = 1;
+    for (const std::string& slot : slots)
+        length += slot.size() + 1;
+    return hasRecord ? length + 1 + record.size() : length;
+}
+
+std::string Profile::bytes(char digit) const
+{
+    std::string out(1, digit);
+    for (const std::string& slot : slots)
+        out += slot + '\0';
+    if (hasRecord)
+        out += '\0' + record;
+    return out;
+}
+
+Profile Profile::parse(const std::string& bytes, int* flags)
+{
+    Profile profile;
+    *flags = bytes.empty() ? 0 : bytes[0] - '0';
+    std::size_t at = 1;
+    for (std::string& slot : profile.slots) {
+        std::size_t end = bytes.find('\0', at);
+        if (end == std::string::npos)
+            break;
+        slot = bytes.substr(at, end - at);
+        at = end + 1;
+    }
+    if (at < bytes.size()) {
+        profile.hasRecord = true;
+        profile.record = bytes.substr(at + 1);
+    }
+    return profile;
+}
+
+int actionByCode(const std::string& slot)
+{
+    if (slot.size() < 2)
+        return -1;
+    for (int i = 0; i < kActionCount; ++i)
+        if (slot.compare(0, 2, actionRow(i).code) == 0)
+            return i;
+    return -1;
+}
+
+int actionByName(const std::wstring& name, int lang)
+{
+    for (int i = 0; i < kActionCount; ++i)
+        if (CompareStringOrdinal(name.c_str(), -1, actionName(i, lang), -1, TRUE) == CSTR_EQUAL)
+            return i;
+    return -1;
+}
+
+std::wstring shownSlot(const std::string& slot, int lang)
+{
+    if (slot.size() < 2)
+        return L"";
+    int action = actionByCode(slot);
+    if (action < 0)
+        return wide(slot);
+    std::wstring name = actionName(action, lang);
+    std::string code = actionRow(action).code, argument = slot.substr(2);
+    if (code == "MC" || code == "MT")
+        return name + L" " + wide(argument.substr(0, argument.find(".mac")));
+    if (code == "DC" && argument.find('\\') != std::string::npos)
+        return name + L" " + wide(argument.substr(argument.rfind('\\') + 1));
+    return name;
+}
 
 bool LessIgnoringCase::operator()(const std::wstring& a, const std::wstring& b) const
 {
@@ -95,16 +200,7 @@ std::string identityRecord(const std::wstring& windowClass, const std::wstring& 
     return mark + mark + bestFit(windowClass) + mark + bestFit(module) + mark + bestFit(title);
 }
 
-std::string Model::fileBytes(char digit, const ProfileBuffer& buffer)
-{
-    return std::string(1, digit) + std::string(buffer.bytes + 1, buffer.bytes + buffer.used);
-}
-
-Model::Model(std::vector<Program> programs, Picks picks) : programs_(std::move(programs)), picks_(std::move(picks))
-{
-    makeEmptyProfile(default_);
-    makeEmptyProfile(app_);
-}
+Model::Model(std::vector<Program> programs, Picks picks) : programs_(std::move(programs)), picks_(std::move(picks)) {}
 
 const Program* Model::program(const std::wstring& name) const
 {
@@ -145,15 +241,11 @@ bool Model::rowEnabled(int) const
 
 std::wstring Model::effectiveText(int gesture) const
 {
-    int slot = slotNumber(selected_, gesture);
-    const char* text = slotText(default_, slot);
-    if (!showingDefault_) {
-        const char* own = slotText(app_, slot);
-        if (own[0] || ignoreDefault_)
-            text = own;
-    }
-    SlotDisplay display = decodeSlot(text, lang_);
-    return display.kind == SlotKind::NothingAssigned ? L"" : display.text;
+    std::size_t slot = static_cast<std::size_t>(slotOf(selected_, gesture));
+    const std::string* text = &default_.slots[slot];
+    if (!showingDefault_ && (!app_.slots[slot].empty() || ignoreDefault_))
+        text = &app_.slots[slot];
+    return shownSlot(*text, lang_);
 }
 
 void Model::showRows(bool keepPending)
@@ -179,7 +271,7 @@ std::vector<std::string> Model::takeLaunches()
 
 void Model::loadDefault()
 {
-    navChecked_ = (loadInto(default_, files, kDefaultName) & DisableNavigation) != 0;
+    navChecked_ = (loadInto(default_, files, kDefaultName) & kDisableNavigation) != 0;
 }
 
 void Model::loadApp()
@@ -192,9 +284,9 @@ void Model::loadApp()
     if (own)
         flags = loadInto(app_, files, profileName(currentApp_));
     else
-        makeEmptyProfile(app_);
-    ignoreDefault_ = (flags & DisableDefault) != 0;
-    navChecked_ = inherited || (flags & DisableNavigation) != 0;
+        app_ = Profile();
+    ignoreDefault_ = (flags & kDisableDefault) != 0;
+    navChecked_ = inherited || (flags & kDisableNavigation) != 0;
 }
 
 void Model::start(int lang)
@@ -209,32 +301,39 @@ void Model::start(int lang)
         gesture = false;
     loadDefault();
     defaultNavDisabled_ = navChecked_;
-    std::memset(app_.bytes, 0, sizeof app_.bytes);
-    app_.used = 0;
+    app_ = Profile();
+    shownSettings_ = settings_;
+    shownDelay_ = settings_.delay;
     refillMarks();
     showRows(false);
 }
 
 bool Model::ensureProfile()
 {
-    if (hasProfile(currentApp_) || app_.used != kEmptyProfileLength)
+    if (hasProfile(currentApp_) || app_.length() != Profile().length())
         return true;
     const Program* known = program(currentApp_);
     if (known && !known->startedClass.empty())
         launches_.push_back(known->startedClass);
     if (!known || !known->capturable)
         return false;
-    return appendRecordBytes(app_, known->record.c_str());
+    app_.hasRecord = true;
+    app_.record = known->record;
+    return true;
 }
 
 void Model::save()
 {
-    ProfileBuffer& buffer = showingDefault_ ? default_ : app_;
+    Profile& buffer = showingDefault_ ? default_ : app_;
     // A new application's identity is captured before it is written; without it nothing is.
     if (!showingDefault_ && !ensureProfile())
         return;
-    if (navChecked_)
-        forceNavigationSlots(buffer);
+    if (navChecked_) {
+        // The pad's press slots become scroll and enter.
+        const char* const forced[] = {"S1", "S2", "S3", "S4", "S9"};
+        for (int direction = 0; direction < 5; ++direction)
+            storeText(buffer, slotOf(5 + direction, 0), forced[direction]);
+    }
     char digit = static_cast<char>('0' + (navChecked_ ? 2 : 0) + (!showingDefault_ && ignoreDefault_ ? 1 : 0));
     files[showingDefault_ ? std::wstring(kDefaultName) : profileName(currentApp_)] = fileBytes(digit, buffer);
     if (showingDefault_)
@@ -246,7 +345,7 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
     if (!showingDefault_ && !ensureProfile())
         return false;
     const std::wstring& entry = pendingEntry_[gesture];
-    int action = findActionByName(entry.c_str(), lang_);
+    int action = actionByName(entry, lang_);
     std::string code = action >= 0 ? actionRow(action).code : "";
     std::string slot = code;
     std::wstring shownText = entry;
@@ -260,8 +359,9 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
         if (argument.size() > kPickedNameLimit || !convertsExactly(argument))
             return false;
         slot += ansi(argument);
-        // Right after the pick the list shows the same words in every language.
-        shownText = (code == "MC" ? L"{Macro} " : L"{Shortcut} ") + pick;
+        // Right after the pick the list shows the same words in every language, and the
+        // macro's whole name, dots and all, as it shows it again later.
+        shownText = code == "MC" ? L"{Macro} " + pick : L"{Shortcut} " + pick;
     } else if (code == "DC") {
         std::wstring path = picks_.document();
         answers->push_back({Shown::FileDialog, L"", false, path});
@@ -275,8 +375,7 @@ bool Model::commit(int gesture, std::vector<Answer>* answers)
             return false;
         slot = ansi(entry);
     }
-    if (slot.size() > kSlotLimit ||
-        !storeSlot(showingDefault_ ? default_ : app_, slotNumber(selected_, gesture), slot.c_str()))
+    if (slot.size() > kSlotLimit || !storeText(showingDefault_ ? default_ : app_, slotOf(selected_, gesture), slot))
         return false;
     if (!showingDefault_)
         profileChanged_ = true;
@@ -391,10 +490,26 @@ void Model::deleteProfile(bool yes, std::vector<Answer>* answers)
     showRows(false);
 }
 
+void Model::escape(int gesture)
+{
+    pending_[gesture] = false;
+    shown_[gesture] = effectiveText(gesture);
+}
+
+void Model::unmap(int button, bool yes, std::vector<Answer>* answers)
+{
+    answers->push_back({Shown::Question,
+                        question(lang_, 39, L"Do you really want to disable this button? Can be remapped later."), yes, L""});
+    if (yes)
+        shownSettings_.codes[button] = 0;
+}
+
 void Model::ok()
 {
     if (showingDefault_ || profileChanged_)
         save();
+    settings_ = shownSettings_;
+    settings_.delay = shownDelay_;
 }
 
 }  // namespace walk

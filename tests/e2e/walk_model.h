@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "profiles/slot_bytes.h"
 #include "tests/e2e/walk_remote.h"
 
 namespace walk {
@@ -25,6 +24,34 @@ struct Program {
     std::string record;
     std::string startedClass;  // the demo application a capture starts, by its window class
 };
+
+// A profile as the walk keeps it: its slot texts in 8-bit form and, for a captured
+// application, its identity record. The bytes of its file are formed from these alone.
+struct Profile {
+    std::vector<std::string> slots = std::vector<std::string>(31);
+    bool hasRecord = false;
+    std::string record;
+
+    // The file's length: the flags digit, each slot and its NUL, and the record behind a NUL.
+    std::size_t length() const;
+    std::string bytes(char digit) const;
+    // Read back from a file the walk's model wrote; the flags digit's value through flags.
+    static Profile parse(const std::string& bytes, int* flags);
+};
+
+// The Settings page's values as the companion reads them once they are saved.
+struct DeviceSettings {
+    int delay = 0;                                      // the slider's position, 0 to 1700
+    unsigned codes[5] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5};  // 0: unmapped
+};
+
+// What a gesture list shows for a slot text: the action's name in the language, with its
+// argument, or the program's name; empty for nothing assigned.
+std::wstring shownSlot(const std::string& slot, int lang);
+// The catalogue's action of that name in the language, case ignored; -1 when none.
+int actionByName(const std::wstring& name, int lang);
+// The catalogue's action whose code begins the slot text; -1 when none.
+int actionByCode(const std::string& slot);
 
 // The user's picks where a store asks for an argument: a macro, a shortcut or a document;
 // empty for Cancel.
@@ -57,6 +84,22 @@ public:
     void toggleNoDefault();
     void toggleNoNavigation();
     void deleteProfile(bool yes, std::vector<Answer>* answers);
+    // Escape in an open gesture list: the stored action shown again, nothing pending.
+    void escape(int gesture);
+
+    // The Settings page: the slider, a button's code unmapped or learned. Saved on OK.
+    void setDelay(int position) { shownDelay_ = position; }
+    void unmap(int button, bool yes, std::vector<Answer>* answers);
+    // A code learned with a press; learning off saves every code the page holds.
+    void learn(int button, unsigned code)
+    {
+        shownSettings_.codes[button] = code;
+        for (int i = 0; i < 5; ++i)
+            settings_.codes[i] = shownSettings_.codes[i];
+    }
+    const DeviceSettings& savedSettings() const { return settings_; }
+    const DeviceSettings& shownSettings() const { return shownSettings_; }
+    int language() const { return lang_; }
 
     // What must be seen.
     std::map<std::wstring, std::string, LessIgnoringCase> files;  // profile name -> bytes
@@ -78,8 +121,8 @@ public:
     bool hasProfile(const std::wstring& app) const;
     // The demo applications started by captures since the last call, by window class.
     std::vector<std::string> takeLaunches();
-    // Bytes a profile file of the buffer would hold now, for messages.
-    static std::string fileBytes(char digit, const ProfileBuffer& buffer);
+    // Bytes a profile file would hold, for messages.
+    static std::string fileBytes(char digit, const Profile& profile) { return profile.bytes(digit); }
 
 private:
     const Program* program(const std::wstring& name) const;
@@ -95,8 +138,8 @@ private:
 
     std::vector<Program> programs_;
     Picks picks_;
-    ProfileBuffer default_;
-    ProfileBuffer app_;
+    Profile default_;
+    Profile app_;
     bool showingDefault_ = true;
     std::wstring currentApp_;
     std::map<std::wstring, bool, LessIgnoringCase> marked_;  // App-list entries with "*"
@@ -110,6 +153,9 @@ private:
     std::wstring shown_[3];
     std::vector<std::string> launches_;
     int lang_ = 0;
+    DeviceSettings settings_;       // as saved
+    DeviceSettings shownSettings_;  // as the Settings page holds them
+    int shownDelay_ = 0;
 };
 
 // The profile name of an application: its name with spaces, "<" and ">" made "_".
