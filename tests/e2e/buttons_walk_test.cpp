@@ -31,11 +31,15 @@
 #include "profiles/action_catalogue.h"
 #include "res/resource.h"
 #include "tests/e2e/walk_model.h"
+#include "tests/e2e/walk_random.h"
 #include "tests/e2e/walk_remote.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
 
 namespace {
+
+using walk::environmentNumber;
+using walk::Random;
 
 using walk::Answer;
 using walk::Model;
@@ -52,14 +56,6 @@ const int kDefaultSteps = 400;
 const unsigned kDefaultSeed = 22;
 
 
-long long environmentNumber(const wchar_t* name, long long fallback)
-{
-    wchar_t value[32] = L"";
-    if (!GetEnvironmentVariableW(name, value, 32) || !value[0])
-        return fallback;
-    return std::wcstoll(value, nullptr, 10);
-}
-
 // Programs the walk offers nowhere (QUILL_WALK_LEAVE_OUT, separated by commas).
 bool leftOut(const std::wstring& name)
 {
@@ -70,38 +66,6 @@ bool leftOut(const std::wstring& name)
     }();
     return !name.empty() && names.find(L"," + name + L",") != std::wstring::npos;
 }
-
-// The walk's own generator, so that a seed walks the same way with any standard library.
-class Random {
-public:
-    explicit Random(unsigned long long seed) : state_(seed) {}
-    unsigned long long next()
-    {
-        unsigned long long z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<unsigned long long>(bound)); }
-    bool chance(int percent) { return below(100) < percent; }
-    // An index chosen by weight.
-    int weighted(const std::vector<int>& weights)
-    {
-        int total = 0;
-        for (int weight : weights)
-            total += weight;
-        int pick = below(total);
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            if (pick < weights[i])
-                return static_cast<int>(i);
-            pick -= weights[i];
-        }
-        return 0;
-    }
-
-private:
-    unsigned long long state_;
-};
 
 // What the walk offers, with weights: the Start-menu programs and their odd names. "Slow Start"
 // is left to the capture tests: on a busy machine it may come up just after a capture gives up.

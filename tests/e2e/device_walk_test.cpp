@@ -31,12 +31,16 @@
 #include "res/resource.h"
 #include "tests/e2e/companion_model.h"
 #include "tests/e2e/walk_model.h"
+#include "tests/e2e/walk_random.h"
 #include "tests/e2e/walk_remote.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
 #include "tests/support/device_keys.h"
 
 namespace {
+
+using walk::environmentNumber;
+using walk::Random;
 
 using walk::Answer;
 using walk::CompanionModel;
@@ -64,44 +68,6 @@ const unsigned kDefaultSeed = 5;
 const DWORD kSeparateMs = 420;
 const DWORD kDoubleGapMs = 60;
 const DWORD kOutcomeMs = 8000;
-
-long long environmentNumber(const wchar_t* name, long long fallback)
-{
-    wchar_t value[32] = L"";
-    if (!GetEnvironmentVariableW(name, value, 32) || !value[0])
-        return fallback;
-    return std::wcstoll(value, nullptr, 10);
-}
-
-class Random {
-public:
-    explicit Random(unsigned long long seed) : state_(seed) {}
-    unsigned long long next()
-    {
-        unsigned long long z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<unsigned long long>(bound)); }
-    bool chance(int percent) { return below(100) < percent; }
-    int weighted(const std::vector<int>& weights)
-    {
-        int total = 0;
-        for (int weight : weights)
-            total += weight;
-        int pick = below(total);
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            if (pick < weights[i])
-                return static_cast<int>(i);
-            pick -= weights[i];
-        }
-        return 0;
-    }
-
-private:
-    unsigned long long state_;
-};
 
 // The actions without an argument the walk stores: keys, nothing, and the handheld's own.
 const char* const kPlainActions[10] = {"S1", "S2", "S5", "S8", "S9", "00", "A7", "N1", "M4", "R1"};

@@ -11,15 +11,6 @@ namespace keyboard_driver {
 
 namespace {
 
-void sendKey(WORD key, bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-}
-
 void sendCharacter(wchar_t character, bool down)
 {
     INPUT input = {};
@@ -64,15 +55,15 @@ bool takeKeyboard(HWND sheet)
 void press(WORD key, bool shift, bool control)
 {
     if (shift)
-        sendKey(VK_SHIFT, true);
+        device::sendDeviceKey(VK_SHIFT, true);
     if (control)
-        sendKey(VK_CONTROL, true);
-    sendKey(key, true);
-    sendKey(key, false);
+        device::sendDeviceKey(VK_CONTROL, true);
+    device::sendDeviceKey(key, true);
+    device::sendDeviceKey(key, false);
     if (control)
-        sendKey(VK_CONTROL, false);
+        device::sendDeviceKey(VK_CONTROL, false);
     if (shift)
-        sendKey(VK_SHIFT, false);
+        device::sendDeviceKey(VK_SHIFT, false);
 }
 
 void type(const std::wstring& text)
