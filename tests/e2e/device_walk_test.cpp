@@ -781,6 +781,12 @@ private:
             int button = random_.chance(60) ? random_.below(5) : 5 + random_.below(5);
             int kind = random_.below(3);
             Outcome outcome = companion.expect(front, button, kind);
+            // Two presses 60 ms apart whose first starts a program: whether the second meets the
+            // program in front or not depends on how soon that program shows, so it is pressed once.
+            if (kind == 1 && outcome.lines.size() > 1 && outcome.lines[0].find("result=started program") != std::string::npos) {
+                kind = 0;
+                outcome = companion.expect(front, button, kind);
+            }
             static const char* const kKinds[] = {"press", "double-press", "hold"};
             steps_.push_back(std::string("  device: ") + kKinds[kind] + " " + kButtonNames[button] + " with " +
                              (front.keyLog ? "the key log" : "Notepad") + " in front");
