@@ -522,9 +522,15 @@ private:
                 model_.escape(gesture);
                 int id = IDC_COMBO_PRESS + gesture;
                 perform("open " + rowName(gesture) + ", Escape",
-                        [page, id] {
+                        [page, sheet, id] {
+                            // A late focus change of the window in front would close the list
+                            // before its Escape: quillWend settles in front first.
+                            takeKeyboard(sheet);
                             HWND field = tapField(page, id);
-                            walk::send(GetDlgItem(page, id), CB_SHOWDROPDOWN, TRUE, 0);
+                            HWND list = GetDlgItem(page, id);
+                            walk::send(list, CB_SHOWDROPDOWN, TRUE, 0);
+                            device::waitUntil([list] { return walk::send(list, CB_GETDROPPEDSTATE, 0, 0) != 0; },
+                                              kOutcomeMs);
                             postKey(page, field, VK_ESCAPE);
                         },
                         answers, problems);

@@ -200,9 +200,11 @@ step "button 1 clicked" 0x26 "Button 1 $dot press $dot Notes profile $arrow Scro
 step "button 2 held" 0x28 "Button 2 $dot hold $dot Notes profile $arrow Scroll down" hold_button2
 step "button 3 double-clicked" 0x25 "Button 3 $dot double-click $dot Notes profile $arrow Scroll left" \
   click_at "${button3[@]}" --repeat 2 --delay 120
-# The host's keys go to the device's screen, where the keyboard driver takes F1-F5.
+# The host's keys go to the device's screen, where the keyboard driver takes F1-F5: Notes's
+# own X window, or the Wine desktop's, which hands them to the window in front (the bar's
+# restacking may leave the X focus there).
 focus=$(xdotool getwindowfocus)
-[ "$focus" -ne $((frame_window)) ] && xwininfo -id "$focus" | grep -q '"Notes"' && ok "the keyboard is the device screen's, not the frame's" ||
+[ "$focus" -ne $((frame_window)) ] && xwininfo -id "$focus" | grep -Eq '"Notes"|"Device - Wine desktop"' && ok "the keyboard is the device screen's, not the frame's" ||
   fail "the keyboard is with $(xwininfo -id "$focus" | grep 'Window id')"
 kmark=$(( $(count quillKeyboard) + 1 ))
 step "F1 pressed" 0x26 "Button 1 $dot press $dot Notes profile $arrow Scroll up" xdotool key F1
