@@ -189,14 +189,14 @@ HWND focusOf(HWND window)
     return info.hwndFocus;
 }
 
-// A key message as the keyboard leaves it for the focus; two round trips later quillWend's
-// loop has handled it.
-void postKey(HWND page, HWND focus, UINT key)
+// A key message as the keyboard leaves it for the focus, and the wait for what it does: a
+// round trip would not do, since quillWend's thread answers sent messages before it takes
+// posted ones.
+void postKey(HWND focus, UINT key, const std::function<bool()>& handled)
 {
     PostMessageW(focus, WM_KEYDOWN, key, 1);
     PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
-    walk::send(page, WM_NULL, 0, 0);
-    walk::send(page, WM_NULL, 0, 0);
+    device::waitUntil(handled, kOutcomeMs);
 }
 
 // quillWend comes to the front for the keyboard, and the next key waits until it has settled.
@@ -513,8 +513,12 @@ private:
                 model_.chooseAction(gesture, entries_[down ? index + 1 : index - 1]);
                 int id = IDC_COMBO_PRESS + gesture;
                 perform(std::string(down ? "Down" : "Up") + " in " + rowName(gesture),
-                        [page, id, down] { postKey(page, tapField(page, id), down ? VK_DOWN : VK_UP); }, answers,
-                        problems);
+                        [page, id, down, entry = model_.rowText(gesture)] {
+                            HWND list = GetDlgItem(page, id);
+                            postKey(tapField(page, id), down ? VK_DOWN : VK_UP,
+                                    [list, &entry] { return walk::text(list) == entry; });
+                        },
+                        answers, problems);
             } else if (kind == 3) {  // the list opened, then Escape
                 int gesture = usableRow(false);
                 if (gesture < 0 || skipped("escape"))
@@ -522,7 +526,7 @@ private:
                 model_.escape(gesture);
                 int id = IDC_COMBO_PRESS + gesture;
                 perform("open " + rowName(gesture) + ", Escape",
-                        [page, sheet, id] {
+                        [page, sheet, id, stored = model_.rowText(gesture)] {
                             // A late focus change of the window in front would close the list
                             // before its Escape: quillWend settles in front first.
                             takeKeyboard(sheet);
@@ -531,7 +535,9 @@ private:
                             walk::send(list, CB_SHOWDROPDOWN, TRUE, 0);
                             device::waitUntil([list] { return walk::send(list, CB_GETDROPPEDSTATE, 0, 0) != 0; },
                                               kOutcomeMs);
-                            postKey(page, field, VK_ESCAPE);
+                            postKey(field, VK_ESCAPE, [list, &stored] {
+                                return !walk::send(list, CB_GETDROPPEDSTATE, 0, 0) && walk::text(list) == stored;
+                            });
                         },
                         answers, problems);
             } else if (kind == 4) {  // Tab or Shift+Tab from a tab stop: the next one in order
@@ -592,8 +598,9 @@ private:
                 perform("Enter, Enter in " + rowName(gesture),
                         [page, id] {
                             HWND field = tapField(page, id);
-                            postKey(page, field, VK_RETURN);
-                            postKey(page, field, VK_RETURN);
+                            HWND list = GetDlgItem(page, id);
+                            postKey(field, VK_RETURN, [list] { return walk::send(list, CB_GETDROPPEDSTATE, 0, 0) != 0; });
+                            postKey(field, VK_RETURN, [list] { return walk::send(list, CB_GETDROPPEDSTATE, 0, 0) == 0; });
                         },
                         answers, problems);
                 if (!IsWindow(sheet) || !IsWindowVisible(sheet))
