@@ -13,7 +13,6 @@
 #include <objbase.h>
 #include <prsht.h>
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -860,7 +859,7 @@ private:
                     problems->push_back("the companion's start of " + windowClass + " never showed");
             }
             if (!outcome.started.empty()) {
-                endDemoAppsBut(front.keyLog ? GetProcessId(process) : 0);
+                walk::endDemoApps(front.keyLog ? GetProcessId(process) : 0);
                 SetForegroundWindow(window);
                 device::waitUntil([&] { return GetForegroundWindow() == window; }, kOutcomeMs);
                 device::settleFront();
@@ -896,21 +895,6 @@ private:
         for (wchar_t c : text)
             out += c < 0x80 ? static_cast<char>(c) : '?';
         return out;
-    }
-
-    // Every demo application but the one kept, found by its program: one that a start has
-    // just made may have no window and no journal line yet.
-    static void endDemoAppsBut(DWORD keep)
-    {
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        if (snapshot == INVALID_HANDLE_VALUE)
-            return;
-        PROCESSENTRY32W entry = {};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-            if (_wcsicmp(entry.szExeFile, L"demoApp.exe") == 0 && entry.th32ProcessID != keep)
-                device::endProcess(entry.th32ProcessID);
-        CloseHandle(snapshot);
     }
 
     void check(std::vector<std::string>* problems)

@@ -313,7 +313,7 @@ LRESULT picture(HWND page, int id)
     return send(GetDlgItem(page, id), STM_GETIMAGE, IMAGE_BITMAP, 0);
 }
 
-void endDemoApps()
+void endDemoApps(DWORD keep)
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
@@ -321,7 +321,7 @@ void endDemoApps()
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        if (_wcsicmp(entry.szExeFile, L"demoApp.exe") == 0)
+        if (_wcsicmp(entry.szExeFile, L"demoApp.exe") == 0 && entry.th32ProcessID != keep)
             device::endProcess(entry.th32ProcessID);
     CloseHandle(snapshot);
 }

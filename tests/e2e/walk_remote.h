@@ -65,8 +65,9 @@ bool visible(HWND page, int id);
 bool enabled(HWND page, int id);
 LRESULT picture(HWND page, int id);  // the bitmap handle a picture shows, as a number
 
-// Ends every demo application still running (a capture that gave up leaves one behind).
-void endDemoApps();
+// Ends every demo application still running but the process kept (a capture that gave up
+// leaves one behind), found by its program: one a start has just made may have no window yet.
+void endDemoApps(DWORD keep = 0);
 
 // Text for a failure message: printable ASCII as it is, every other character as \uXXXX.
 std::string printable(const std::wstring& text);
