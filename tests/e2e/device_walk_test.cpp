@@ -124,13 +124,6 @@ private:
     PROCESS_INFORMATION process_ = {};
 };
 
-// Pumps this thread's messages for a span that belongs to the gesture itself (a hold's length,
-// the gap that makes two presses two gestures), not a wait for an outcome.
-void keepFor(DWORD ms)
-{
-    device::waitUntil([] { return false; }, ms);
-}
-
 std::vector<std::string> gestureLines(std::size_t from)
 {
     std::vector<std::string> lines, all = device::journal(L"quillWarp");
@@ -806,13 +799,13 @@ private:
             std::size_t started = device::journal(L"demoApp").size();
             DWORD since = GetTickCount() - lastUp;
             if (since < kSeparateMs)
-                keepFor(kSeparateMs - since);
+                device::pumpFor(kSeparateMs - since);
             driver_.key(button, true);
             if (kind == 2)
-                keepFor(static_cast<DWORD>(holdMs) + 300);
+                device::pumpFor(static_cast<DWORD>(holdMs) + 300);
             driver_.key(button, false);
             if (kind == 1) {
-                keepFor(kDoubleGapMs);
+                device::pumpFor(kDoubleGapMs);
                 driver_.press(button);
             }
             lastUp = GetTickCount();

@@ -38,6 +38,7 @@ const int kFiles = 1000;
 const int kReloads = 10;
 constexpr WORD kButton1 = 0xC1;  // its press sends Up (S1)
 constexpr WORD kButton2 = 0xC2;  // its hold sends Page Up (S5)
+constexpr WORD kMarker = VK_F13;  // assigned nowhere: its key-up says the keys before it arrived
 
 double median(std::vector<double> values)
 {
@@ -195,12 +196,12 @@ double timePress(device::KeyTarget& target, DriverPress press, WORD action, std:
             return !trace;
         },
         200);
-    // The window takes the rest of the press's keys before the next one.
-    device::waitUntil([] { return false; }, 20);
-    if (arrived < 0)
-        return -1;
-    *points = pointsOf(press, arrived, action);
-    return arrived - press.upSent;
+    if (arrived >= 0)
+        *points = pointsOf(press, arrived, action);
+    // The window has the rest of the press's keys before the next press (the marker's own
+    // notes come after the points are read).
+    target.waitForKeysBefore(kMarker);
+    return arrived < 0 ? -1 : arrived - press.upSent;
 }
 
 struct Timeline {
@@ -273,7 +274,7 @@ void pressFigures(const std::string& label, bool breakdown)
             hold.push_back(nowMs() - down - 300);
         sendDriverKey(kButton2, false);
         sendDriverKey(VK_LWIN, false);
-        device::waitUntil([] { return false; }, 20);
+        target.waitForKeysBefore(kMarker);
     }
     double plain = median(timelines[0].totals);
     std::printf("%s, median of %zu/%zu/%zu, ms: from the code's key-up to the action's key at the window in front, "

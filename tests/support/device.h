@@ -70,6 +70,13 @@ bool waitUntil(Condition condition, DWORD timeoutMs)
     }
 }
 
+// Pumps this thread's messages for a span that belongs to what is done (a key's hold, the gap
+// between two presses), not a wait for an outcome: that is waitUntil's.
+inline void pumpFor(DWORD ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
 // Exit code of a process once it ended within the time, or STILL_ACTIVE.
 DWORD waitForExit(HANDLE process, DWORD timeoutMs);
 

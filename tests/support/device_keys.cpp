@@ -6,15 +6,6 @@
 
 namespace device {
 
-namespace {
-
-void pumpFor(DWORD ms)
-{
-    waitUntil([] { return false; }, ms);
-}
-
-}  // namespace
-
 void sendDeviceKey(WORD key, bool down)
 {
     INPUT input = {};
