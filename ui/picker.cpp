@@ -189,6 +189,36 @@ BOOL onEndLabelEdit(HWND picker, const NMLVDISPINFOW* edit)
     return FALSE;  // the text is set already; the list must not set the untrimmed one
 }
 
+void onOk(HWND picker, HWND sender);
+
+BOOL onNotify(HWND picker, const NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST_NAMES)
+        return FALSE;
+    switch (header->code) {
+    case LVN_ITEMCHANGED: {
+        const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
+            pickerState.selection = shownSelection(header->hwndFrom);
+        return TRUE;
+    }
+    case NM_RETURN:
+        // The pad's centre in the list, where the list itself takes Enter: the same as OK.
+        onOk(picker, GetDlgItem(picker, IDOK));
+        return TRUE;
+    case GN_CONTEXTMENU:
+        onTapAndHold(picker, reinterpret_cast<const NMRGINFO*>(header));
+        return TRUE;
+    case LVN_BEGINLABELEDITW:
+        SetWindowLongPtrW(picker, DWLP_MSGRESULT, pickerState.mode == Macro && renameAsked ? FALSE : TRUE);
+        return TRUE;
+    case LVN_ENDLABELEDITW:
+        SetWindowLongPtrW(picker, DWLP_MSGRESULT, onEndLabelEdit(picker, reinterpret_cast<const NMLVDISPINFOW*>(header)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 // OK and Cancel both end here. A running recording is stopped only if the user agrees, and
 // only if it is still running once the question is answered (the signal may end it meanwhile).
 void closePicker(HWND picker, int result)
@@ -228,34 +258,6 @@ void onOk(HWND picker, HWND sender)
     }
     std::wcscpy(pickerState.result, name);
     closePicker(picker, IDOK);
-}
-
-BOOL onNotify(HWND picker, const NMHDR* header)
-{
-    if (header->idFrom != IDC_LIST_NAMES)
-        return FALSE;
-    switch (header->code) {
-    case LVN_ITEMCHANGED: {
-        const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(header);
-        if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
-            pickerState.selection = shownSelection(header->hwndFrom);
-        return TRUE;
-    }
-    case NM_RETURN:
-        // The pad's centre in the list, where the list itself takes Enter: the same as OK.
-        onOk(picker, GetDlgItem(picker, IDOK));
-        return TRUE;
-    case GN_CONTEXTMENU:
-        onTapAndHold(picker, reinterpret_cast<const NMRGINFO*>(header));
-        return TRUE;
-    case LVN_BEGINLABELEDITW:
-        SetWindowLongPtrW(picker, DWLP_MSGRESULT, pickerState.mode == Macro && renameAsked ? FALSE : TRUE);
-        return TRUE;
-    case LVN_ENDLABELEDITW:
-        SetWindowLongPtrW(picker, DWLP_MSGRESULT, onEndLabelEdit(picker, reinterpret_cast<const NMLVDISPINFOW*>(header)));
-        return TRUE;
-    }
-    return FALSE;
 }
 
 }  // namespace
