@@ -2,6 +2,7 @@
 // procedure; an added one sees Escape reach the list while it is open.
 #include "ui/gesture_keys.h"
 
+#include "profiles/action_catalogue.h"
 #include "res/resource.h"
 #include "ui/button_slots.h"
 #include "ui/buttons_page_state.h"
@@ -41,6 +42,9 @@ void watchGestureKeys(HWND page)
         HWND list = GetDlgItem(page, IDC_COMBO_PRESS + gesture);
         if (!list || GetWindowLongPtrW(list, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(gestureListProc))
             continue;
+        // The field scrolls as one types (its template says so) and takes what a slot holds,
+        // no more: a text longer than that would be stored cut, naming something else.
+        SendMessageW(list, CB_LIMITTEXT, kSlotTextLimit, 0);
         listProcedures[gesture] = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gestureListProc)));
     }

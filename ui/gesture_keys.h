@@ -3,8 +3,9 @@
 #pragma once
 #include <windows.h>
 
-// Makes the page's three gesture lists answer Escape while open; called once the page's
-// lists exist. Texts typed into them need no more than the page's notifications.
+// Makes the page's three gesture lists answer Escape while open and take typed texts up to
+// a slot's length; called once the page's lists exist. Texts typed into them need no more
+// than the page's notifications.
 void watchGestureKeys(HWND page);
 
 // A gesture list's edit field changed (CBN_EDITCHANGE): when the user typed it, the text

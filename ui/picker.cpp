@@ -28,9 +28,20 @@ constexpr UINT kMenuRename = 1;
 constexpr UINT kMenuDelete = 2;
 constexpr UINT kMenuClose = 3;
 
+// Set only while the tap-and-hold menu's Rename starts the in-place editor: a plain tap on the
+// selected name (the list view's own way into editing) must not rename, as the help says.
+bool renameAsked = false;
+
 HWND namesList(HWND picker)
 {
     return GetDlgItem(picker, IDC_LIST_NAMES);
+}
+
+// The item the list shows selected, however it got there (a tap, the pad's keys, a held
+// item); -1 for none.
+int shownSelection(HWND list)
+{
+    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 void startList(HWND list, bool refresh, const wchar_t* heading)
@@ -142,7 +153,9 @@ void onTapAndHold(HWND picker, const NMRGINFO* gesture)
     if (command == kMenuRename) {
         SetFocus(list);
         pickerState.selection = held;
+        renameAsked = true;
         SendMessageW(list, LVM_EDITLABELW, static_cast<WPARAM>(held), 0);
+        renameAsked = false;
     } else if (command == kMenuDelete) {
         wchar_t name[kPathCapacity];
         wchar_t path[kPathCapacity];
@@ -176,22 +189,28 @@ BOOL onEndLabelEdit(HWND picker, const NMLVDISPINFOW* edit)
     return FALSE;  // the text is set already; the list must not set the untrimmed one
 }
 
+void onOk(HWND picker, HWND sender);
+
 BOOL onNotify(HWND picker, const NMHDR* header)
 {
     if (header->idFrom != IDC_LIST_NAMES)
         return FALSE;
     switch (header->code) {
-    case NM_CLICK: {
-        int index = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
-        if (index >= 0)
-            pickerState.selection = index;
+    case LVN_ITEMCHANGED: {
+        const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
+            pickerState.selection = shownSelection(header->hwndFrom);
         return TRUE;
     }
+    case NM_RETURN:
+        // The pad's centre in the list, where the list itself takes Enter: the same as OK.
+        onOk(picker, GetDlgItem(picker, IDOK));
+        return TRUE;
     case GN_CONTEXTMENU:
         onTapAndHold(picker, reinterpret_cast<const NMRGINFO*>(header));
         return TRUE;
     case LVN_BEGINLABELEDITW:
-        SetWindowLongPtrW(picker, DWLP_MSGRESULT, pickerState.mode == Macro ? FALSE : TRUE);
+        SetWindowLongPtrW(picker, DWLP_MSGRESULT, pickerState.mode == Macro && renameAsked ? FALSE : TRUE);
         return TRUE;
     case LVN_ENDLABELEDITW:
         SetWindowLongPtrW(picker, DWLP_MSGRESULT, onEndLabelEdit(picker, reinterpret_cast<const NMLVDISPINFOW*>(header)));
@@ -218,12 +237,17 @@ void closePicker(HWND picker, int result)
         SetFocus(buttonsPageState.window);
 }
 
+// OK from its own button, or Enter (the dialog hands it to OK). The pick is the item the list
+// shows selected, whether a tap or the pad's keys selected it; with none shown OK does nothing.
 void onOk(HWND picker, HWND sender)
 {
-    if (sender != GetDlgItem(picker, IDOK) || pickerState.selection < 0)
+    HWND list = namesList(picker);
+    int picked = shownSelection(list);
+    if (sender != GetDlgItem(picker, IDOK) || picked < 0)
         return;
+    pickerState.selection = picked;
     wchar_t name[kPathCapacity];
-    itemText(namesList(picker), pickerState.selection, name, kPathCapacity);
+    itemText(list, picked, name, kPathCapacity);
     // A name cut to fit the result would name a macro or shortcut that does not exist: such
     // a choice is refused as a cancelled one is, and the slot keeps what it holds.
     bool fits = pickerState.mode == Macro ? makeMacroResult(name, static_cast<std::size_t>(kPickerResultCapacity))

@@ -10,7 +10,7 @@ constexpr int kPickerResultCapacity = 100;
 struct PickerState {
     PickerMode mode;                          // set by the caller before the picker opens
     wchar_t result[kPickerResultCapacity];    // the chosen name; emptied on opening, set by OK
-    int selection;                            // the item last tapped; -1 for none
+    int selection;                            // the item the list shows selected; -1 for none
     HWND window;                              // the picker while it is open
 };
 extern PickerState pickerState;

@@ -21,7 +21,8 @@ const std::vector<Sequence> kShortcuts = {
     {L"Shout", "Shift+H", {{0x10, ""}, {0x48, "H"}}, 0},
     {L"Line end", "End", {{VK_END, ""}}, 0},
 };
-const std::map<std::string, std::string> kStartable = {{"Notes", "NotesCls"}, {"Solitaire", "SolitaireCls"}};
+const std::map<std::string, std::string> kStartable = {
+    {"Notes", "NotesCls"}, {"Solitaire", "SolitaireCls"}, {"Quarterly Budget Planner", "BudgetCls"}};
 const char* const kButtonNames[10] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
 const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 

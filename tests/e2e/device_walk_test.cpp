@@ -60,6 +60,8 @@ const wchar_t kKeyboardDriver[] = L"C:\\windows\\quillKeyboard.exe";
 const wchar_t kNotepad[] = L"C:\\windows\\system32\\notepad.exe";
 const wchar_t kTodayScreen[] = L"C:\\windows\\todayScreen.exe";
 const wchar_t kKeyLogArguments[] = L"/class KeyLogCls /title KeyLog /keys 1";
+// A Start-menu program whose name is wider than a gesture list's field.
+const wchar_t kBudgetArguments[] = L"/class BudgetCls /title \"Quarterly Budget Planner\"";
 const int kDefaultSteps = 100;
 const unsigned kDefaultSeed = 5;
 // Two presses this far apart are two gestures; a second press within 350 ms of the first's
@@ -237,8 +239,9 @@ const int kTabStops[] = {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COM
                          IDC_CHECK_NO_NAVIGATION};
 
 // Kinds of step the walk leaves out (QUILL_WALK_SKIP, separated by commas: tab, enter, type,
-// escape, updown; empty, the empty entry; dots, the macro with dots in its name), to look
-// past a fault already known.
+// escape, updown; empty, the empty entry; dots, the macro with dots in its name; long, typed
+// names wider than the field; pad, picks given with the pad's keys), to look past a fault
+// already known.
 bool skipped(const char* kind)
 {
     static const std::wstring names = [] {
@@ -260,6 +263,8 @@ protected:
         SHGetSpecialFolderPathW(nullptr, startMenu, CSIDL_STARTMENU, TRUE);
         fixtureFiles_.push_back(std::wstring(startMenu) + L"\\Programs\\Key Log.lnk");
         ASSERT_TRUE(makeShellLink(fixtureFiles_.back().c_str(), kDemoApp, kKeyLogArguments, nullptr));
+        fixtureFiles_.push_back(std::wstring(startMenu) + L"\\Programs\\Quarterly Budget Planner.lnk");
+        ASSERT_TRUE(makeShellLink(fixtureFiles_.back().c_str(), kDemoApp, kBudgetArguments, nullptr));
         CreateDirectoryW(kProfileFolder, nullptr);
         for (const Sequence& macro : kMacros)
             device::writeFile(std::wstring(kProfileFolder) + L"\\" + macro.name + L".mac", macro.text);
@@ -420,15 +425,41 @@ private:
         }
     }
 
-    // What a user types into a list's narrow field: short names of actions and programs, and
-    // a program the Start menu does not hold.
+    // What a user types into a list's narrow field: short names of actions and programs, a
+    // program the Start menu does not hold, and now and then a name wider than the field.
     std::wstring typedEntry()
     {
         static const char* const kShort[] = {"S9", "00", "A6", "MC", "MT"};
+        if (!skipped("long") && random_.chance(30))
+            return longTypedEntry();
         int pick = random_.below(8);
         if (pick < 5)
             return actionName(kShort[pick]);
         return pick == 5 ? L"Notes" : pick == 6 ? L"Solitaire" : L"Zebra Pad";
+    }
+
+    // Names that overrun the field, to be taken and stored whole: an action, a Start-menu
+    // program, and a program the Start menu does not hold.
+    std::wstring longTypedEntry()
+    {
+        switch (random_.below(3)) {
+        case 0:
+            return actionName("A8");
+        case 1:
+            return L"Quarterly Budget Planner";
+        default:
+            return L"Zebra Pad Deluxe Edition";
+        }
+    }
+
+    // Most picks the picker asks for are given with the pad's keys instead of a tap.
+    void pickByPadNowAndThen(std::vector<Answer>* answers)
+    {
+        static const walk::PickBy kWays[] = {walk::PickBy::PadEnter, walk::PickBy::PadSpaceOnOk,
+                                             walk::PickBy::PadTapOnOk};
+        for (Answer& answer : *answers)
+            if (answer.kind == walk::Shown::Picker && !answer.pick.empty() && !skipped("pad") && random_.chance(70))
+                answer.by = kWays[random_.below(3)];
     }
 
     int usableRow(bool preferPending)
@@ -541,6 +572,7 @@ private:
                 if (gesture < 0)
                     continue;
                 model_.tapMarker(gesture, &answers);
+                pickByPadNowAndThen(&answers);
                 perform("diskette " + rowName(gesture),
                         [page, gesture] { walk::tap(page, IDC_IMAGE_SAVE_PRESS + gesture); }, answers, problems);
             } else if (kind == 6 || kind == 7) {  // a hardware button, a pad direction

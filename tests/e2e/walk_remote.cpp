@@ -12,6 +12,7 @@
 #include "device/sheet_remote.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
 
 namespace walk {
 
@@ -160,13 +161,94 @@ bool classify(HWND window, Shown* kind, std::wstring* seen)
     return true;
 }
 
-void answerPicker(HWND picker, DWORD processId, const std::wstring& pick, std::vector<std::string>* problems)
+HWND focusIn(HWND window)
 {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+int selectedItem(HWND list)
+{
+    return static_cast<int>(send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// The pad's keys (Down, Enter) as the keyboard leaves them for the focus: the companion may
+// hold the pad's keys from the keyboard itself, as the device walk's other steps know.
+void postKey(HWND focus, UINT key)
+{
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+}
+
+// Tab from the device's keyboard, to the picker in front, until the control has the focus;
+// each press waits for the focus to move.
+bool tabTo(HWND picker, HWND control)
+{
+    for (int tabs = 0; tabs < 6 && focusIn(picker) != control; ++tabs) {
+        HWND before = focusIn(picker);
+        device::pressDeviceKey(VK_TAB, false);
+        device::waitUntil([&] { return focusIn(picker) != before; }, 5000);
+    }
+    return focusIn(picker) == control;
+}
+
+// The pad's way to the item: Tab into the list, Down until the item is selected, then the
+// way's OK: Enter in the list, Space on OK, or a tap on OK. False when a key did not do what
+// it does.
+bool pickByPad(HWND picker, int index, PickBy by)
+{
+    HWND list = GetDlgItem(picker, IDC_LIST_NAMES);
+    device::waitUntil(
+        [picker] {
+            if (GetForegroundWindow() != picker)
+                SetForegroundWindow(picker);
+            return GetForegroundWindow() == picker;
+        },
+        5000);
+    device::settleFront();
+    if (!tabTo(picker, list))
+        return false;
+    for (int downs = 0; downs <= index && selectedItem(list) != index; ++downs) {
+        int before = selectedItem(list);
+        postKey(list, VK_DOWN);
+        device::waitUntil([&] { return selectedItem(list) != before; }, 5000);
+    }
+    if (selectedItem(list) != index)
+        return false;
+    if (by == PickBy::PadEnter) {
+        postKey(list, VK_RETURN);
+    } else if (by == PickBy::PadSpaceOnOk) {
+        if (!tabTo(picker, GetDlgItem(picker, IDOK)))
+            return false;
+        device::pressDeviceKey(VK_SPACE, false);
+    } else {
+        HWND ok = GetDlgItem(picker, IDOK);
+        send(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        send(ok, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    }
+    device::waitUntil([picker] { return !IsWindow(picker) || !IsWindowVisible(picker); }, 10000);
+    return true;
+}
+
+void answerPicker(HWND picker, DWORD processId, const Answer& answer, std::vector<std::string>* problems)
+{
+    const std::wstring& pick = answer.pick;
     if (!pick.empty()) {
         HWND list = GetDlgItem(picker, IDC_LIST_NAMES);
         std::vector<std::wstring> items = pickerItems(list, processId);
         auto found = std::find(items.begin(), items.end(), pick);
-        if (found != items.end() && tapPickerItem(list, processId, static_cast<int>(found - items.begin()))) {
+        int index = static_cast<int>(found - items.begin());
+        if (found != items.end() && answer.by != PickBy::Tap) {
+            if (!pickByPad(picker, index, answer.by))
+                problems->push_back("the pad's keys did not reach " + printable(pick) + " in the picker");
+            else if (IsWindow(picker) && IsWindowVisible(picker))
+                problems->push_back("the picker stayed open after " + describe(answer));
+            else
+                return;
+        } else if (found != items.end() && tapPickerItem(list, processId, index)) {
             pressButton(picker, IDOK);
             if (!IsWindow(picker) || !IsWindowVisible(picker))
                 return;
@@ -220,8 +302,11 @@ std::string describe(const Answer& answer)
     switch (answer.kind) {
     case Shown::Question:
         return "question \"" + printable(answer.text) + "\" answered " + (answer.yes ? "Yes" : "No");
-    case Shown::Picker:
-        return answer.pick.empty() ? "picker cancelled" : "picker " + printable(answer.pick);
+    case Shown::Picker: {
+        static const char* const kWays[] = {"", " by the pad, Enter", " by the pad, Space on OK", " by the pad, a tap on OK"};
+        return answer.pick.empty() ? "picker cancelled"
+                                   : "picker " + printable(answer.pick) + kWays[static_cast<int>(answer.by)];
+    }
     case Shown::FileDialog:
         return answer.pick.empty() ? "file-open dialog cancelled" : "file-open dialog " + printable(answer.pick);
     }
@@ -419,7 +504,7 @@ std::vector<std::string> RemoteQuill::perform(const std::function<void()>& taps,
                 pressButton(window, expected.yes ? IDYES : IDNO);
                 break;
             case Shown::Picker:
-                answerPicker(window, processId, expected.pick, &problems);
+                answerPicker(window, processId, expected, &problems);
                 break;
             case Shown::FileDialog:
                 answerFileDialog(window, expected.pick);

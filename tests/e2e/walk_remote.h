@@ -13,12 +13,17 @@ namespace walk {
 
 enum class Shown { Question, Picker, FileDialog };
 
+// How the picker is given its pick: the name tapped and OK, or with the pad's keys (Tab into
+// the list, Down to the name), then Enter there, Space on OK, or a tap on OK.
+enum class PickBy { Tap, PadEnter, PadSpaceOnOk, PadTapOnOk };
+
 // One window the step is expected to bring up, and how the user answers it.
 struct Answer {
     Shown kind;
     std::wstring text;  // Question: its text
     bool yes;           // Question: Yes or No
-    std::wstring pick;  // Picker: the item tapped before OK; FileDialog: the path typed. Empty: Cancel
+    std::wstring pick;  // Picker: the item picked; FileDialog: the path typed. Empty: Cancel
+    PickBy by = PickBy::Tap;  // Picker: how the item is picked
 };
 
 std::string describe(const Answer& answer);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "profiles/action_catalogue.h"
 #include "profiles/profile_store.h"
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
@@ -401,6 +402,66 @@ TEST_F(ButtonsKeyboardTest, AListOpenedAndClosedWithEnterShowsWhatItShowed)
     }
     EXPECT_EQ(L"Calc", gestureText(page, 0));
     EXPECT_EQ(L"{Macro} Greeting", gestureText(page, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed into a gesture list is taken whole, however much wider than the field it is,
+// and its marker stores exactly what was typed: an action by its name, a program by its own,
+// into an empty field, over what the field showed, or added to a field already full.
+TEST_F(ButtonsKeyboardTest, ATypedNameWiderThanTheFieldIsTakenAndStoredWhole)
+{
+    enum Caret { Anywhere, OverAll, AtEnd };
+    struct Case {
+        const char* what;
+        int gesture;
+        const char* before;  // the slot the field shows first
+        Caret caret;
+        std::wstring typed;
+        std::wstring shown;  // what the field shows once typed, and after the store
+        std::string slot;
+    };
+    const std::wstring longest(kSlotTextLimit, L'W');
+    const Case cases[] = {
+        {"an action into an empty field", 1, "", Anywhere, L"<Connection Manager>", L"<Connection Manager>", "A8"},
+        {"a program into an empty field", 2, "", Anywhere, L"Quarterly Budget Planner", L"Quarterly Budget Planner",
+         "Quarterly Budget Planner"},
+        {"an action over a macro", 0, "MCMorning Greeting.mac", OverAll, L"<Application switch>",
+         L"<Application switch>", "M2"},
+        {"added to a full field", 1, "MCGreeting.mac", AtEnd, L" Planner", L"{Macro} Greeting Planner",
+         "{Macro} Greeting Planner"},
+        {"more than a slot holds", 2, "", Anywhere, longest + L"WWWWWWWWWW", longest, std::string(longest.begin(), longest.end())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet_driver::resetProgram();
+        std::vector<std::string> slots(3);
+        slots[static_cast<size_t>(c.gesture)] = c.before;
+        writeProfile(L"default", make('0', {slots[0], slots[1], slots[2]}));
+        HWND page = openWithKeyboard();
+        ASSERT_NE(nullptr, page);
+        ASSERT_TRUE(focusList(page, c.gesture));
+        if (c.caret == OverAll) {
+            press(VK_HOME);
+            press(VK_END, true);
+        } else if (c.caret == AtEnd) {
+            press(VK_END);
+        }
+        type(c.typed);
+        waitUntil([&] { return gestureText(page, c.gesture) == c.shown; }, kKeyWaitMs);
+        EXPECT_EQ(c.shown, gestureText(page, c.gesture)) << "as typed";
+        EXPECT_TRUE(markerPending(page, c.gesture));
+        tapMarker(page, c.gesture);
+        EXPECT_EQ(c.slot, std::string(getSlot(c.gesture, kDefaultBuffer)));
+        EXPECT_EQ(c.shown, gestureText(page, c.gesture)) << "as stored";
+        ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+        slots[static_cast<size_t>(c.gesture)] = c.slot;
+        EXPECT_EQ(shown(make('0', {slots[0], slots[1], slots[2]})), shown(readProfile(L"default")));
+        sheet_driver::closeEverything();
+        device::reset();
+    }
 }
 
 }  // namespace

@@ -172,6 +172,68 @@ bool tapItemNamed(HWND picker, const std::wstring& text)
     return true;
 }
 
+HWND focusIn(HWND picker)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(picker, nullptr), &info);
+    return info.hwndFocus;
+}
+
+bool takeKeyboard(HWND picker)
+{
+    bool front = waitFor(
+        [picker] {
+            if (GetForegroundWindow() != picker)
+                SetForegroundWindow(picker);
+            return GetForegroundWindow() == picker;
+        },
+        5000);
+    device::settleFront();
+    return front;
+}
+
+void pressKey(WORD key)
+{
+    device::pressDeviceKey(key, false);
+}
+
+bool tabTo(HWND picker, HWND control)
+{
+    for (int tabs = 0; tabs < 8 && focusIn(picker) != control; ++tabs) {
+        HWND before = focusIn(picker);
+        pressKey(VK_TAB);
+        waitFor([picker, before] { return focusIn(picker) != before; }, 3000);
+    }
+    return focusIn(picker) == control;
+}
+
+int pressInList(HWND picker, WORD key)
+{
+    auto selected = [picker] {
+        return static_cast<int>(SendMessageW(list(picker), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    };
+    int before = selected();
+    pressKey(key);
+    waitFor([&] { return selected() != before; }, 3000);
+    return selected() != before ? selected() : -1;
+}
+
+void tapButton(HWND picker, int id)
+{
+    HWND button = GetDlgItem(picker, id);
+    RECT client = {};
+    GetClientRect(button, &client);
+    LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(button, WM_LBUTTONUP, 0, point);
+}
+
+bool editorOpens(HWND picker, DWORD timeoutMs)
+{
+    return waitFor([picker] { return SendMessageW(list(picker), LVM_GETEDITCONTROL, 0, 0) != 0; }, timeoutMs);
+}
+
 void press(HWND picker, int id)
 {
     PostMessageW(picker, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(picker, id)));

@@ -119,6 +119,76 @@ TEST_F(PickerTest, MacroModeListsMacroFilesAndFoldersAndReturnsTheChosenOne)
     EXPECT_FALSE(buttons_driver::markerPending(page, 0));
 }
 
+// With the pad or the keyboard: Tab into the list and Down select a name, and OK however it
+// is given (Enter in the list, the pad's centre; Space or Enter on OK; a tap on OK) picks the
+// name the list shows selected.
+TEST_F(PickerTest, TheListsSelectionIsThePickHoweverItWasMade)
+{
+    device::writeFile(inFolder(L"Greeting.mac"), "m");
+    device::writeFile(inFolder(L"Walk.mac"), "m");
+    enum Confirm { EnterInList, SpaceOnOk, EnterOnOk, TapOnOk };
+    const struct {
+        const char* what;
+        Confirm confirm;
+        int downs;  // Down pressed in the list this often
+    } cases[] = {{"Enter in the list", EnterInList, 1}, {"Space on OK", SpaceOnOk, 2},
+                 {"Enter on OK", EnterOnOk, 1}, {"a tap on OK", TapOnOk, 2}};
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(chooseAction(page, 1, L"{Macro}"));
+        std::wstring selected;
+        PickerScript script([&](HWND picker) {
+            ASSERT_TRUE(takeKeyboard(picker));
+            ASSERT_TRUE(tabTo(picker, list(picker))) << "Tab reaches the list";
+            int index = -1;
+            for (int i = 0; i < c.downs; ++i)
+                index = pressInList(picker, VK_DOWN);
+            ASSERT_EQ(c.downs - 1, index) << "Down selects the next name";
+            selected = items(picker)[static_cast<size_t>(index)];
+            if (c.confirm == EnterInList) {
+                pressKey(VK_RETURN);
+            } else if (c.confirm == TapOnOk) {
+                tapButton(picker, IDOK);
+            } else {
+                ASSERT_TRUE(tabTo(picker, GetDlgItem(picker, IDOK)));
+                pressKey(c.confirm == SpaceOnOk ? VK_SPACE : VK_RETURN);
+            }
+            EXPECT_TRUE(waitFor([picker] { return !IsWindow(picker); }, 5000)) << "the picker took the pick";
+        });
+        tapMarker(page, 1);
+        ASSERT_TRUE(script.ran());
+        EXPECT_EQ(selected + L".mac", std::wstring(pickerState.result));
+        EXPECT_EQ("MC" + std::string(selected.begin(), selected.end()) + ".mac", std::string(getSlot(1, kDefaultBuffer)));
+        EXPECT_EQ(L"{Macro} " + selected, gestureText(page, 1));
+    }
+}
+
+// Rename is tap-and-hold's, as the help says: a tap on the name already selected keeps it
+// selected and opens no editor, while the held name's Rename still does.
+TEST_F(PickerTest, ATapOnTheSelectedNameDoesNotRenameIt)
+{
+    device::writeFile(inFolder(L"Greeting.mac"), "greeting");
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+    PickerScript script([](HWND picker) {
+        ASSERT_TRUE(tapItemNamed(picker, L"Greeting"));
+        ASSERT_TRUE(tapItemNamed(picker, L"Greeting"));
+        // The list view would open its editor a double-click time after the second tap.
+        EXPECT_FALSE(editorOpens(picker, 2 * GetDoubleClickTime() + 1000)) << "a tap on the selected name";
+        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Greeting"), 1));
+        ASSERT_TRUE(editorOpens(picker, 5000)) << "Rename from the held name's menu";
+        ASSERT_TRUE(typeLabel(picker, L"Morning Greeting"));
+        press(picker, IDOK);
+    });
+    tapMarker(page, 0);
+    ASSERT_TRUE(script.ran());
+    EXPECT_EQ("greeting", device::readFile(inFolder(L"Morning Greeting.mac")));
+    EXPECT_STREQ("MCMorning Greeting.mac", getSlot(0, kDefaultBuffer));
+}
+
 TEST_F(PickerTest, ShortcutModeListsTheShortcutListAndCancelKeepsTheSlot)
 {
     device::writeFile(inFolder(L"qwShortcuts.txt"), "Copy\xA7^c\r\nPaste all\xA7^v\r\n");
@@ -272,14 +342,16 @@ TEST_F(PickerTest, TapAndHoldRenamesPlainNamesOnlyAndDeletesWithoutAsking)
         EXPECT_FALSE(device::fileExists(inFolder(L"Taken.mac")));
         EXPECT_EQ(-1, itemIndex(picker, L"Taken"));
         EXPECT_EQ(-1, pickerState.selection) << "the tapped item is gone";
-        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Evening walk"), 3));  // Close Menu
         press(picker, IDOK);
         Sleep(200);
         EXPECT_TRUE(IsWindow(picker)) << "OK with nothing selected";
-        press(picker, IDCANCEL);
+        // A held name shows selected, menu closed or not: OK picks it.
+        ASSERT_TRUE(holdAndChoose(picker, itemIndex(picker, L"Evening walk"), 3));  // Close Menu
+        press(picker, IDOK);
     });
     tapMarker(page, 0);
     EXPECT_TRUE(script.ran());
+    EXPECT_EQ(L"Evening walk.mac", std::wstring(pickerState.result));
 }
 
 TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)

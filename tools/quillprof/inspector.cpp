@@ -17,6 +17,7 @@
 #include "tools/quillprof/commands.h"
 #include "tools/quillprof/profile_folder.h"
 #include "tools/quillprof/profile_model.h"
+#include "tools/quillprof/slot_check.h"
 
 using nlohmann::json;
 
@@ -24,7 +25,7 @@ namespace {
 
 const char* const kUsage =
     "usage: quillprof show DIR [APP] [--json]\n"
-    "       quillprof check DIR [--start-menu FOLDER] [--json]\n"
+    "       quillprof check DIR [--start-menu FOLDER] [--device PREFIX] [--json]\n"
     "       quillprof diff A B [--json]\n"
     "       quillprof export DIR [-o FILE] [--device PREFIX]\n"
     "       quillprof import FILE DIR [--dry-run] [--replace] [--settings --device PREFIX]\n"
@@ -149,14 +150,9 @@ int show(const std::vector<std::string>& positional, bool asJson, std::ostream& 
     return 0;
 }
 
-bool looksLikeCode(const char* slot)
-{
-    auto codeChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-    return std::strlen(slot) == 2 && codeChar(slot[0]) && codeChar(slot[1]);
-}
-
-// What quillWend or the companion would skip, truncate or misread in one file.
-std::vector<std::string> findFaults(const ProfileFile& file, const std::vector<std::string>* programs)
+// What quillWend or the companion would skip, truncate or misread in one file, and each slot
+// the companion could not perform as the device's files stand.
+std::vector<std::string> findFaults(const ProfileFile& file, const DeviceFiles& device)
 {
     std::vector<std::string> faults;
     const std::string& bytes = file.bytes;
@@ -184,21 +180,15 @@ std::vector<std::string> findFaults(const ProfileFile& file, const std::vector<s
         std::string where = std::string(kButtonNames[slot / 3]) + " " + kGestureNames[slot % 3];
         if (std::strlen(text) > static_cast<std::size_t>(kSlotTextLimit))
             faults.push_back(where + ": slot longer than 259 bytes, cut when shown");
-        SlotDisplay display = decodeSlot(text, 0);
-        if (display.kind != SlotKind::Program)
-            continue;
-        if (looksLikeCode(text)) {
-            faults.push_back(where + ": unknown action code \"" + utf8(text) + "\"");
-        } else if (programs &&
-                   std::find(programs->begin(), programs->end(), utf8(display.text)) == programs->end()) {
-            faults.push_back(where + ": program \"" + utf8(display.text) + "\" not in the Start menu");
-        }
+        std::string why = whyNotPerformed(text, device);
+        if (!why.empty())
+            faults.push_back(where + ": " + why);
     }
     return faults;
 }
 
-int check(const std::vector<std::string>& positional, const std::string& startMenu, bool asJson, std::ostream& out,
-          std::ostream& err)
+int check(const std::vector<std::string>& positional, const std::string& startMenu, const std::string& prefix,
+          bool asJson, std::ostream& out, std::ostream& err)
 {
     if (positional.size() != 1)
         return fail(err, std::string("check needs one folder\n") + kUsage);
@@ -208,7 +198,9 @@ int check(const std::vector<std::string>& positional, const std::string& startMe
         return fail(err, "no such folder: " + folder);
     if (!startMenu.empty() && !folderExists(startMenu))
         return fail(err, "no such Start-menu folder: " + startMenu);
-    std::vector<std::string> programs = startMenu.empty() ? std::vector<std::string>() : startMenuPrograms(startMenu);
+    if (!prefix.empty() && !folderExists(prefix + "/drive_c"))
+        return fail(err, "no device at " + prefix);
+    DeviceFiles device = deviceFilesFor(folder, prefix, startMenu);
     json files = json::array();
     int found = 0;
     for (const std::string& name : names) {
@@ -216,7 +208,7 @@ int check(const std::vector<std::string>& positional, const std::string& startMe
         std::string path = (std::filesystem::path(folder) / name).string();
         if (!readProfileFile(path, &file))
             return fail(err, "cannot read " + path);
-        std::vector<std::string> faults = findFaults(file, startMenu.empty() ? nullptr : &programs);
+        std::vector<std::string> faults = findFaults(file, device);
         found += static_cast<int>(faults.size());
         files.push_back({{"file", name}, {"faults", faults}});
         if (!asJson)
@@ -301,7 +293,7 @@ int runInspector(const std::vector<std::string>& arguments, std::ostream& out, s
     if (command == "show")
         return show(positional, asJson, out, err);
     if (command == "check")
-        return check(positional, startMenu, asJson, out, err);
+        return check(positional, startMenu, options.device, asJson, out, err);
     if (command == "diff")
         return diff(positional, asJson, out, err);
     if (command == "export")

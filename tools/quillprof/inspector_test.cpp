@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
+#include "tools/quillprof/profile_model.h"
 #include "tools/quillprof/quillprof_runner.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +105,84 @@ TEST_F(InspectorTest, CheckFindsEachKindOfFaultOnce)
     Result clean = quillprof("check " + dir() + " --json");
     EXPECT_EQ(0, clean.status) << clean.output;
     EXPECT_EQ(0, nlohmann::json::parse(clean.output)["faults"].get<int>());
+}
+
+// Each slot the companion could not perform as the device's files stand, with the companion's
+// words; a folder inside a device finds the device's Start menu and drive by itself.
+TEST_F(InspectorTest, CheckReportsEverySlotTheCompanionCannotPerform)
+{
+    fs::path device = folder / "device";
+    fs::path programs = device / "drive_c/users/root/AppData/Roaming/Microsoft/Windows/Start Menu/Programs";
+    fs::path profiles = device / "drive_c/My Documents/quillWend";
+    fs::create_directories(programs / "Accessories");
+    fs::create_directories(profiles);
+    std::ofstream(device / "user.reg") << "WINE REGISTRY Version 2\n";
+    std::ofstream(programs / "Accessories" / "Calculator.lnk") << "";
+    std::ofstream(programs / "Read Me.txt") << "";
+    std::ofstream(device / "drive_c/My Documents/list.pwi") << "";
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(profiles / name, std::ios::binary) << bytes;
+    };
+    put("Greeting.mac", "quillWend macro\r\ndown 0x41 0\r\nup 0x41 85\r\n");
+    put("Empty.mac", "quillWend macro\r\n");
+    put("Bad.mac", "quillWend macro\r\ndown 0x41 0\r\nwave\r\n");
+    put("Huge.mac", std::string(70000, '#'));
+    put("qwShortcuts.txt", "Copy\xA7" "Ctrl+C\r\nOdd\xA7" "Ctrl+Frob\r\nNone\xA7\r\n");
+    const struct {
+        const char* slot;
+        const char* fault;  // null: performed
+    } cases[] = {
+        {"Calculator", nullptr},
+        {"calculator", nullptr},
+        {"Today Screen", nullptr},
+        {"A7", nullptr},
+        {"<Connection Man", "program \"<Connection Man\" not in the Start menu"},
+        {"Quarterly Budgetl", "program \"Quarterly Budgetl\" not in the Start menu"},
+        {"Read Me", "program \"Read Me\" not in the Start menu"},
+        {"MCGreeting.mac", nullptr},
+        {"MCgreeting", nullptr},
+        {"MCGone.mac", "macro \"Gone.mac\" missing"},
+        {"MCEmpty.mac", "macro \"Empty.mac\" holds no key events"},
+        {"MCBad.mac", "macro \"Bad.mac\" line 3 is not a key event"},
+        {"MCHuge.mac", "macro \"Huge.mac\" is larger than 65536 bytes"},
+        {"MC..\\Greeting", "macro name \"..\\Greeting.mac\" is not a plain file name"},
+        {"MTCopy", nullptr},
+        {"MTPaste", "no shortcut \"Paste\" in the list"},
+        {"MTOdd", "unknown key name \"Frob\" in shortcut \"Odd\""},
+        {"MTNone", "shortcut \"None\" names no keys"},
+        {"DC\\My Documents\\list.pwi", nullptr},
+        {"DCC:\\my documents\\LIST.pwi", nullptr},
+        {"DC\\My Documents\\gone.pwi", "document \"\\My Documents\\gone.pwi\" missing"},
+        {"DC", "document with no path"},
+    };
+    std::string slots;
+    int expected = 0;
+    for (const auto& c : cases) {
+        slots += std::string(c.slot) + '\0';
+        expected += c.fault ? 1 : 0;
+    }
+    put("default.cfg", "0" + slots + std::string(31 - std::size(cases) + 1, '\0'));
+    Result result = quillprof("check '" + profiles.string() + "'");
+    EXPECT_EQ(1, result.status) << result.output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string where = "default.cfg: " + std::string(kButtonNames[i / 3]) + " " + kGestureNames[i % 3] + ": ";
+        bool reported = result.output.find(where) != std::string::npos;
+        if (cases[i].fault)
+            EXPECT_NE(std::string::npos, result.output.find(where + cases[i].fault)) << cases[i].slot << "\n" << result.output;
+        else
+            EXPECT_FALSE(reported) << cases[i].slot << "\n" << result.output;
+    }
+    EXPECT_NE(std::string::npos, result.output.find("1 profile files, " + std::to_string(expected) + " faults"))
+        << result.output;
+
+    // The shortcut list gone; and the same folder away from its device, named by --device.
+    fs::remove(profiles / "qwShortcuts.txt");
+    fs::path copy = folder / "copy";
+    fs::copy(profiles, copy);
+    Result away = quillprof("check '" + copy.string() + "' --device '" + device.string() + "'");
+    EXPECT_NE(std::string::npos, away.output.find("Button 5 hold: no shortcut list")) << away.output;
+    EXPECT_NE(std::string::npos, away.output.find("program \"Read Me\" not in the Start menu")) << away.output;
+    EXPECT_EQ(2, quillprof("check '" + copy.string() + "' --device /nonexistent").status);
 }
 
 TEST_F(InspectorTest, DiffShowsTheCellsThatDiffer)

@@ -80,15 +80,24 @@ std::string findInFolder(const std::string& folder, const std::string& name)
     return "";
 }
 
-std::vector<std::string> startMenuPrograms(const std::string& folder)
+std::string prefixOf(const std::string& folder)
 {
-    std::vector<std::string> programs;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error))
-            programs.push_back(it->path().stem().string());
-    }
-    return programs;
+    fs::path path = fs::weakly_canonical(folder, error);
+    for (fs::path at = path; !at.empty() && at != at.root_path(); at = at.parent_path())
+        if (at.filename() == "drive_c" && fs::exists(at.parent_path() / "user.reg", error))
+            return at.parent_path().string();
+    return "";
+}
+
+std::string findFileIgnoringCase(const std::string& folder, const std::string& name)
+{
+    std::error_code error;
+    std::string sought = lower(name);
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (lower(it->path().filename().string()) == sought)
+            return it->path().string();
+    return "";
 }
 
 bool isApplicationProfile(const std::string& name)

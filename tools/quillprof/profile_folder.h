@@ -28,8 +28,12 @@ std::string profileFileName(const std::string& application);
 // The folder's file of that name, whatever the case of its letters; empty when none.
 std::string findInFolder(const std::string& folder, const std::string& name);
 
-// Every file name below the folder without its extension, as the Buttons page lists them.
-std::vector<std::string> startMenuPrograms(const std::string& folder);
+// The device prefix a folder lies in (PREFIX/drive_c/...), or empty.
+std::string prefixOf(const std::string& folder);
+
+// The file of that name in the folder, whatever the case of its letters, as the device finds
+// it; empty when none.
+std::string findFileIgnoringCase(const std::string& folder, const std::string& name);
 
 // True for the profile files quillWend takes for applications (not the default's).
 bool isApplicationProfile(const std::string& name);

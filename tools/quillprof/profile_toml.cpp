@@ -101,17 +101,6 @@ void writeProfileSection(std::ostream& text, const std::string& name, const Prof
     }
 }
 
-// The device prefix a profile folder lies in (PREFIX/drive_c/...), or empty.
-std::string prefixOf(const std::string& folder)
-{
-    std::error_code error;
-    fs::path path = fs::weakly_canonical(folder, error);
-    for (fs::path at = path; !at.empty() && at != at.root_path(); at = at.parent_path())
-        if (at.filename() == "drive_c" && fs::exists(at.parent_path() / "user.reg", error))
-            return at.parent_path().string();
-    return "";
-}
-
 void writeSettings(std::ostream& text, const DeviceSettings& settings)
 {
     text << "\n[settings]\n";
