@@ -320,8 +320,7 @@ void deleteProfile(HWND page)
     showButtonSlots(page, true, state.selectedButton);
 }
 
-// OK takes the hold delay and the language from the Settings page when it was opened, and
-// ends learning mode there.
+// OK takes the hold delay and the language from the Settings page when it was opened.
 void takeSettingsPage()
 {
     HWND settings = settingsPageState.window;
@@ -333,10 +332,6 @@ void takeSettingsPage()
     if (language != CB_ERR)
         settingsStore.lang = static_cast<std::int32_t>(language);
     setHelpBase();
-    if (settingsPageState.learning) {
-        grabAllKeys(settings, false);
-        settingsPageState.learning = 0;
-    }
 }
 
 // OK (PSN_APPLY) or Cancel (PSN_RESET). OK saves the shown profile (the default always, an

@@ -158,8 +158,8 @@ void onPaint(HWND page)
     EndPaint(page, &paint);
 }
 
-// The sheet ends by destruction, so this is where the page's pictures go. The platform frees
-// the page's hot keys with its window, which ends learning mode too.
+// The sheet ends by destruction, so this is where the page's pictures go. Learning mode has
+// ended before: the program's end lets go of its keys before the companion reloads.
 void onDestroy(HWND page)
 {
     detachPictures(page, settingsPageState.pictures, kPagePictureCount);
@@ -190,6 +190,15 @@ void grabAllKeys(HWND window, bool registerKeys)
     for (UINT code = kFirstLearnableKey; code <= kLastLearnableKey; ++code)
         setHotKey(release, code, window, registerKeys);
     FreeLibrary(core);
+}
+
+void endLearningMode()
+{
+    if (!settingsPageState.learning)
+        return;
+    if (settingsPageState.window)
+        grabAllKeys(settingsPageState.window, false);
+    settingsPageState.learning = 0;
 }
 
 INT_PTR CALLBACK settingsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
