@@ -101,6 +101,10 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
 {
     HWND list = gestureList(page, gesture);
     WhichBuffer which = showingDefault ? kDefaultBuffer : kAppBuffer;
+    if (!profileTakesChanges(page, showingDefault)) {
+        showStoredSlot(page, gesture);
+        return false;
+    }
     if (!showingDefault) {
         // The first store into an application without a profile file captures its identity.
         // The shown application is the one whose profile the buffer holds: at a profile
@@ -311,6 +315,27 @@ wchar_t* pickDocument(HWND owner, int initialFilter)
         return nullptr;
     }
     return path;
+}
+
+void tellProfileNotStored(HWND page, int fault)
+{
+    const wchar_t* note = nullptr;
+    if (fault == kFileTooLarge)
+        note = getText(29, nullptr, L"The profile could not be stored: its file is too large.");
+    else if (fault == kFileInUse)
+        note = getText(30, nullptr, L"The profile could not be stored: another program has its file open.");
+    else
+        note = getText(31, nullptr, L"The profile could not be stored.");
+    deviceMessageBox(page, note, L"quillWend", MB_OK);
+}
+
+bool profileTakesChanges(HWND page, bool showingDefault)
+{
+    ProfileFault fault = profileStore.loadFault[showingDefault ? kDefaultBuffer : kAppBuffer];
+    if (fault == kNoFault)
+        return true;
+    tellProfileNotStored(page, fault);
+    return false;
 }
 
 void resolvePendingGestures(HWND page)

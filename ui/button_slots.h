@@ -41,6 +41,15 @@ void showMarker(HWND page, int gesture, bool pending);
 // Puts a button's or pad direction's control to its selected or normal picture.
 void showSelection(HWND page, int button, bool selected);
 
+// Tells the user, in the device's box, that a change to the shown profile could not be
+// stored and why (a profile fault other than kNoFault).
+void tellProfileNotStored(HWND page, int fault);
+
+// Whether a change may be stored in the profile shown from this buffer: not when its file
+// exists but could not be loaded, as the change would replace what the page never showed.
+// The user is told so.
+bool profileTakesChanges(HWND page, bool showingDefault);
+
 // The platform's file-open dialog for a document; the chosen full path as a new string that
 // the caller frees with free(), or null when the user cancelled.
 wchar_t* pickDocument(HWND owner, int initialFilter);
