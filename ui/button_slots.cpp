@@ -343,7 +343,9 @@ void resolvePendingGestures(HWND page)
     if (!buttonsPageState.pendingGestures)
         return;
     const wchar_t* question = getText(38, nullptr, L"You haven't saved changes. Do you want to save these now?");
-    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) == IDYES) {
+    // A profile that takes no change says so once, not once for each gesture.
+    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) == IDYES &&
+        profileTakesChanges(page, buttonsPageState.showingDefault)) {
         // Hold first, then double-click, then press: each stores its gesture if pending.
         for (int id : {IDC_IMAGE_SAVE_HOLD, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_PRESS})
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));

@@ -119,6 +119,33 @@ TEST_F(RefusedChangesTest, AChangeTheFileCannotTakeIsSaidAndNotShownAsStored)
     }
 }
 
+// Pending choices stored on the question's Yes are refused as one (a second note would hold
+// the tap); once the file that could not be loaded is deleted, the profile takes changes again.
+TEST_F(RefusedChangesTest, AProfileTooLargeToLoadTakesChangesOnceDeleted)
+{
+    writeProfile(L"default", make('0', {"A7", std::string(2100, 'b')}));
+    HWND page = openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(chooseAction(page, 0, L"<Scroll up>"));
+    ASSERT_TRUE(chooseAction(page, 2, L"<Scroll down>"));
+    MessageBoxAnswerer yes(IDYES);
+    EXPECT_EQ(kTooLarge, noteAfter([page] { tapButton(page, 1); })) << "another button chosen, Yes to store";
+    EXPECT_TRUE(yes.wait(5000));
+    EXPECT_FALSE(markerPending(page, 0));
+    EXPECT_FALSE(markerPending(page, 2));
+
+    MessageBoxAnswerer deleteIt(IDYES);
+    sheet_driver::tap(GetDlgItem(page, IDC_IMAGE_DELETE));
+    ASSERT_TRUE(deleteIt.wait(5000));
+    EXPECT_FALSE(device::fileExists(profilePath(L"default")));
+    tapButton(page, 0);
+    ASSERT_TRUE(chooseAction(page, 0, L"<Scroll up>"));
+    tapMarker(page, 0);
+    EXPECT_EQ(L"<Scroll up>", gestureText(page, 0));
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    EXPECT_EQ(shown(make('0', {"S1"})), shown(readProfile(L"default")));
+}
+
 TEST_F(RefusedChangesTest, AProfileThatCannotBeDeletedIsSaidAndStaysShown)
 {
     const std::string bytes = make('0', {"A7"}, kNotesRecord);
