@@ -158,14 +158,15 @@ void onPaint(HWND page)
     EndPaint(page, &paint);
 }
 
-// The sheet ends by destruction, so this is where the page's pictures go. Learning mode has
-// ended before: the program's end lets go of its keys before the companion reloads.
+// The sheet ends by destruction, so this is where the page's pictures go. The program's end
+// has ended learning mode before it tells the companion; a page destroyed otherwise still
+// lets go of its keys itself rather than leave that to the platform.
 void onDestroy(HWND page)
 {
+    endLearningMode();
     detachPictures(page, settingsPageState.pictures, kPagePictureCount);
     deletePictures(settingsPageState.pictures, kPagePictureCount);
     settingsPageState.window = nullptr;
-    settingsPageState.learning = 0;
 }
 
 }  // namespace
