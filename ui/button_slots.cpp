@@ -317,7 +317,7 @@ wchar_t* pickDocument(HWND owner, int initialFilter)
     return path;
 }
 
-void tellProfileNotStored(HWND page, int fault)
+void tellProfileNotStored(HWND page, ProfileFault fault)
 {
     const wchar_t* note = nullptr;
     if (fault == kFileTooLarge)
