@@ -7,6 +7,7 @@
 #include "profiles/profile_store.h"
 #include "recording/recording.h"
 #include "res/resource.h"
+#include "ui/settings_page.h"
 #include "ui/sheet.h"
 
 namespace {
@@ -51,6 +52,10 @@ void shutDown()
 {
     if (!appState.containerDialog)
         return;
+    // However the program ends (OK, Cancel, closed by the shell), learning mode lets go of the
+    // keys before the companion is told to take its own again: a key the page still held
+    // then would stay free until the next reload.
+    endLearningMode();
     DestroyWindow(appState.containerDialog);
     appState.containerDialog = nullptr;
     // Closed from outside (the shell short of memory) while a recording runs or is armed:

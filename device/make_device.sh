@@ -23,8 +23,11 @@ c="$WINEPREFIX/drive_c"
 "$here/place_programs.sh" "$build" "$WINEPREFIX"
 mkdir -p "$c/My Documents" "$c/journal"
 # The Start-menu shortcuts (made with the shell's own link objects), with the tests' own
-# entries: the run device takes those away again (device/run_device.sh).
-wine "$build/device/makeShortcuts.exe" /fixtures
+# entries: the run device takes those away again (device/run_device.sh). The placing above
+# left the device no drive for the host's files, so the maker runs from the device's own drive.
+cp "$build/device/makeShortcuts.exe" "$c/windows/temp/"
+(cd "$c" && wine 'C:\windows\temp\makeShortcuts.exe' /fixtures)
+rm -f "$c/windows/temp/makeShortcuts.exe"
 
 # The device's screen: every program of the device runs on one 240 x 320 virtual desktop.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Device /f >/dev/null 2>&1

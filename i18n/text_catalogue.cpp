@@ -25,7 +25,10 @@ const wchar_t* const kGerman[] = {
     /* 26 */ L"Dopp.Klicken:",
     /* 27 */ L"Halten:",
     /* 28 */ L"Default Einstellungen ignorieren",
-    L"", L"", L"", L"",
+    /* 29 */ L"Das Profil konnte nicht gespeichert werden: seine Datei ist zu groß.",
+    /* 30 */ L"Das Profil konnte nicht gespeichert werden: ein anderes Programm hat seine Datei geöffnet.",
+    /* 31 */ L"Das Profil konnte nicht gespeichert werden.",
+    /* 32 */ L"Das Profil konnte nicht gelöscht werden: ein anderes Programm hat seine Datei geöffnet.",
     /* 33 */ L"Gehen Sie dort hin wo Sie die Aufzeichnung des Makros starten wollen, drücken Sie Button 4 "
              L"zum Start und dann nochmals Button 4 zum Beenden.",
     /* 34 */ L"Wollen Sie das Profil wirklich löschen?",
@@ -50,7 +53,10 @@ const wchar_t* const kSpanish[] = {
     /* 26 */ L"doble clic:",
     /* 27 */ L"Mantener:",
     /* 28 */ L"Ignorar ajustes predeterminados",
-    L"", L"", L"", L"",
+    /* 29 */ L"No se pudo guardar el perfil: su archivo es demasiado grande.",
+    /* 30 */ L"No se pudo guardar el perfil: otro programa tiene abierto su archivo.",
+    /* 31 */ L"No se pudo guardar el perfil.",
+    /* 32 */ L"No se pudo borrar el perfil: otro programa tiene abierto su archivo.",
     /* 33 */ L"Vaya a donde desee que comience el registro de macros, luego pulse el botón 4. Pulse de "
              L"nuevo el botón 4 para terminar",
     /* 34 */ L"¿Realmente desea borrar el perfil?",

@@ -89,6 +89,16 @@ bool writeProfileFile(const wchar_t* path, char digit, const ProfileBuffer& buff
     return false;
 }
 
+// Another program has the file open: it cannot be opened for writing without sharing.
+bool heldElsewhere(const wchar_t* path)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
 // The application profile carries the identity record the companion knows it by.
 bool hasIdentityRecord(const ProfileBuffer& buffer)
 {
@@ -110,7 +120,15 @@ void clearProfileBuffers()
         std::memset(profileStore.buffers[i].bytes, 0, kProfileCapacity);
         profileStore.buffers[i].used = 0;
         profileStore.keepFile[i] = false;
+        profileStore.loadFault[i] = kNoFault;
     }
+    profileStore.saveFault = kNoFault;
+}
+
+void forgetProfileFile(WhichBuffer which)
+{
+    profileStore.keepFile[which] = false;
+    profileStore.loadFault[which] = kNoFault;
 }
 
 const char* getSlot(int slot, WhichBuffer which)
@@ -138,6 +156,7 @@ int loadProfile(WhichBuffer which, wchar_t* name)
 {
     ProfileBuffer& buffer = profileBuffer(which);
     profileStore.keepFile[which] = false;
+    profileStore.loadFault[which] = kNoFault;
     if (which == kAppBuffer && !name) {
         makeEmpty(buffer);
         return 0;
@@ -164,6 +183,7 @@ int loadProfile(WhichBuffer which, wchar_t* name)
         bool absent = fileIsAbsent();
         makeEmpty(buffer);
         profileStore.keepFile[which] = !absent;
+        profileStore.loadFault[which] = absent ? kNoFault : kFileInUse;
         return 0;
     }
     int result = 0;
@@ -173,6 +193,7 @@ int loadProfile(WhichBuffer which, wchar_t* name)
         // user stores something in its place.
         makeEmpty(buffer);
         profileStore.keepFile[which] = true;
+        profileStore.loadFault[which] = kFileTooLarge;
     } else {
         DWORD got = 0;
         if (!ReadFile(file, buffer.bytes, static_cast<DWORD>(size.QuadPart), &got, nullptr))
@@ -188,6 +209,7 @@ int loadProfile(WhichBuffer which, wchar_t* name)
 
 bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation)
 {
+    profileStore.saveFault = kNoFault;
     char digit = static_cast<char>('0' + 2 * (disableNavigation ? 1 : 0) + (disableDefault ? 1 : 0));
     wchar_t name[kPathCapacity] = L"default";
     if (which == kAppBuffer) {
@@ -224,6 +246,7 @@ bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
     if (joinPath(folder, kPathCapacity, {DocumentsFolder, L"\\quillWend"}))
         CreateDirectoryW(folder, nullptr);
     if (!writeProfileFile(path, digit, buffer)) {
+        profileStore.saveFault = heldElsewhere(path) ? kFileInUse : kFileNotWritten;
         logFailedSave(path);
         return false;
     }

@@ -9,11 +9,22 @@
 
 enum WhichBuffer { kDefaultBuffer = 0, kAppBuffer = 1 };
 
+// Why a profile file was not loaded, or not written.
+enum ProfileFault { kNoFault = 0, kFileTooLarge, kFileInUse, kFileNotWritten };
+
 struct ProfileStore {
     ProfileBuffer buffers[2];
     // Set when the buffer's file was too large to load: until something is stored in the
     // buffer, a save with no flags leaves that file alone instead of replacing it.
     bool keepFile[2];
+    // Why the buffer's file, which exists, was not loaded (too large, or held open by another
+    // program); kNoFault when it was loaded or there is none. Until the next load the buffer
+    // shows the empty profile in the file's place: a change stored there would replace what
+    // the file holds unseen.
+    ProfileFault loadFault[2];
+    // Why the last save wrote nothing although it had something to write (another program
+    // holds the file, or it could not be written); kNoFault otherwise.
+    ProfileFault saveFault;
 };
 extern ProfileStore profileStore;
 
@@ -30,8 +41,11 @@ int loadProfile(WhichBuffer which, wchar_t* name);
 // Writes the buffer to its file with the given flags. For the application buffer appName
 // names the application; a new application profile first gets its identity captured, and
 // one still without it is not written, as the companion could not tell whose it is. False
-// when nothing was written.
+// when nothing was written; saveFault then says whether the file itself was the reason.
 bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault, bool disableNavigation);
+
+// The buffer's file was deleted: from now on what the buffer holds may be written in its place.
+void forgetProfileFile(WhichBuffer which);
 
 // The slot's text, read-only; empty when the profile has no such slot.
 const char* getSlot(int slot, WhichBuffer which);

@@ -101,6 +101,10 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
 {
     HWND list = gestureList(page, gesture);
     WhichBuffer which = showingDefault ? kDefaultBuffer : kAppBuffer;
+    if (!profileTakesChanges(page, showingDefault)) {
+        showStoredSlot(page, gesture);
+        return false;
+    }
     if (!showingDefault) {
         // The first store into an application without a profile file captures its identity.
         // The shown application is the one whose profile the buffer holds: at a profile
@@ -313,12 +317,35 @@ wchar_t* pickDocument(HWND owner, int initialFilter)
     return path;
 }
 
+void tellProfileNotStored(HWND page, ProfileFault fault)
+{
+    const wchar_t* note = nullptr;
+    if (fault == kFileTooLarge)
+        note = getText(29, nullptr, L"The profile could not be stored: its file is too large.");
+    else if (fault == kFileInUse)
+        note = getText(30, nullptr, L"The profile could not be stored: another program has its file open.");
+    else
+        note = getText(31, nullptr, L"The profile could not be stored.");
+    deviceMessageBox(page, note, L"quillWend", MB_OK);
+}
+
+bool profileTakesChanges(HWND page, bool showingDefault)
+{
+    ProfileFault fault = profileStore.loadFault[showingDefault ? kDefaultBuffer : kAppBuffer];
+    if (fault == kNoFault)
+        return true;
+    tellProfileNotStored(page, fault);
+    return false;
+}
+
 void resolvePendingGestures(HWND page)
 {
     if (!buttonsPageState.pendingGestures)
         return;
     const wchar_t* question = getText(38, nullptr, L"You haven't saved changes. Do you want to save these now?");
-    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) == IDYES) {
+    // A profile that takes no change says so once, not once for each gesture.
+    if (deviceMessageBox(page, question, L"quillWend", MB_YESNO) == IDYES &&
+        profileTakesChanges(page, buttonsPageState.showingDefault)) {
         // Hold first, then double-click, then press: each stores its gesture if pending.
         for (int id : {IDC_IMAGE_SAVE_HOLD, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_PRESS})
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "profiles/profile_store.h"
+
 // Asks whether the pending gestures are to be stored (they are, or their markers go back to
 // "nothing to store"); afterwards none is pending. Does nothing while none is.
 void resolvePendingGestures(HWND page);
@@ -40,6 +42,15 @@ void showMarker(HWND page, int gesture, bool pending);
 
 // Puts a button's or pad direction's control to its selected or normal picture.
 void showSelection(HWND page, int button, bool selected);
+
+// Tells the user, in the device's box, that a change to the shown profile could not be
+// stored and why (a profile fault other than kNoFault).
+void tellProfileNotStored(HWND page, ProfileFault fault);
+
+// Whether a change may be stored in the profile shown from this buffer: not when its file
+// exists but could not be loaded, as the change would replace what the page never showed.
+// The user is told so.
+bool profileTakesChanges(HWND page, bool showingDefault);
 
 // The platform's file-open dialog for a document; the chosen full path as a new string that
 // the caller frees with free(), or null when the user cancelled.

@@ -137,6 +137,8 @@ BOOL onInitDialog(HWND page)
 }
 
 // Writes the shown profile with the check boxes' flags; the default never ignores defaults.
+// A file that could not be written is said at once: the page is about to show another profile
+// or to end.
 void saveShownProfile(HWND page)
 {
     bool noNavigation = isChecked(page, IDC_CHECK_NO_NAVIGATION);
@@ -146,6 +148,8 @@ void saveShownProfile(HWND page)
     } else {
         saveProfile(buttonsPageState.currentAppName, kAppBuffer, isChecked(page, IDC_CHECK_NO_DEFAULT), noNavigation);
     }
+    if (profileStore.saveFault != kNoFault)
+        tellProfileNotStored(page, profileStore.saveFault);
 }
 
 // The shown profile's DisableNavigation onto check box 1050, through its own handling.
@@ -222,13 +226,20 @@ void switchProfile(HWND page)
     showButtonSlots(page, state.showingDefault, state.selectedButton);
 }
 
-// A switch the user ticks or clears in an application is a change to store, as a gesture's
-// choice is: the first one in an application without a profile captures its identity. When
-// that fails the switch goes back to what is stored, and nothing is changed.
+// A switch the user ticks or clears is a change to store, as a gesture's choice is: the first
+// one in an application without a profile captures its identity. When that fails, or the
+// profile's file could not be loaded, the switch goes back to what is stored, and nothing is
+// changed.
 bool flagChangeKept(HWND page, int id, bool shown)
 {
     bool ticked = isChecked(page, id);
-    if (ticked == shown || buttonsPageState.showingDefault)
+    if (ticked == shown)
+        return true;
+    if (!profileTakesChanges(page, buttonsPageState.showingDefault)) {
+        setChecked(page, id, shown);
+        return false;
+    }
+    if (buttonsPageState.showingDefault)
         return true;
     const wchar_t* application = buttonsPageState.currentAppName;
     if (ensureAppProfile(application, 1, application))
@@ -298,8 +309,18 @@ void deleteProfile(HWND page)
         sanitizeName(name);
     }
     wchar_t path[kPathCapacity];
-    if (joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".cfg"}))
-        DeleteFileW(path);
+    if (joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".cfg"}) && !DeleteFileW(path)) {
+        DWORD error = GetLastError();
+        // A file still there (another program has it open) is shown as it was.
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            const wchar_t* note =
+                getText(32, nullptr, L"The profile could not be deleted: another program has its file open.");
+            deviceMessageBox(page, note, L"quillWend", MB_OK);
+            return;
+        }
+    }
+    if (state.showingDefault)
+        forgetProfileFile(kDefaultBuffer);
 
     // The default profile keeps its buffer and display and is written again when saved.
     if (!state.showingDefault) {
@@ -320,8 +341,7 @@ void deleteProfile(HWND page)
     showButtonSlots(page, true, state.selectedButton);
 }
 
-// OK takes the hold delay and the language from the Settings page when it was opened, and
-// ends learning mode there.
+// OK takes the hold delay and the language from the Settings page when it was opened.
 void takeSettingsPage()
 {
     HWND settings = settingsPageState.window;
@@ -333,10 +353,6 @@ void takeSettingsPage()
     if (language != CB_ERR)
         settingsStore.lang = static_cast<std::int32_t>(language);
     setHelpBase();
-    if (settingsPageState.learning) {
-        grabAllKeys(settings, false);
-        settingsPageState.learning = 0;
-    }
 }
 
 // OK (PSN_APPLY) or Cancel (PSN_RESET). OK saves the shown profile (the default always, an

@@ -158,14 +158,15 @@ void onPaint(HWND page)
     EndPaint(page, &paint);
 }
 
-// The sheet ends by destruction, so this is where the page's pictures go. The platform frees
-// the page's hot keys with its window, which ends learning mode too.
+// The sheet ends by destruction, so this is where the page's pictures go. The program's end
+// has ended learning mode before it tells the companion; a page destroyed otherwise still
+// lets go of its keys itself rather than leave that to the platform.
 void onDestroy(HWND page)
 {
+    endLearningMode();
     detachPictures(page, settingsPageState.pictures, kPagePictureCount);
     deletePictures(settingsPageState.pictures, kPagePictureCount);
     settingsPageState.window = nullptr;
-    settingsPageState.learning = 0;
 }
 
 }  // namespace
@@ -190,6 +191,15 @@ void grabAllKeys(HWND window, bool registerKeys)
     for (UINT code = kFirstLearnableKey; code <= kLastLearnableKey; ++code)
         setHotKey(release, code, window, registerKeys);
     FreeLibrary(core);
+}
+
+void endLearningMode()
+{
+    if (!settingsPageState.learning)
+        return;
+    if (settingsPageState.window)
+        grabAllKeys(settingsPageState.window, false);
+    settingsPageState.learning = 0;
 }
 
 INT_PTR CALLBACK settingsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)

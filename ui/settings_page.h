@@ -8,7 +8,7 @@
 struct SettingsPageState {
     HWND window;         // null until the page is created, and again once it is destroyed
     int selectedButton;  // 0-4: the button whose code is shown, learned and unmapped
-    int learning;        // 1 while learning mode is on; the sheet's OK clears it
+    int learning;        // 1 while learning mode is on; the sheet's end clears it
     HBITMAP pictures[kPagePictureCount];  // bitmaps 109-124, from page creation to its end
 };
 extern SettingsPageState settingsPageState;
@@ -25,3 +25,8 @@ void setHotKey(UnregisterFunc release, UINT code, HWND window, bool registerKey)
 // Grabs or releases every learnable key code (0x20-0xCF) on the window; does nothing when
 // "coredll.dll" is missing.
 void grabAllKeys(HWND window, bool registerKeys);
+
+// Ends learning mode, if it is on, letting go of every key it holds. Letting go takes each key
+// from whoever holds it, the companion too: the caller announces a reload afterwards, and the
+// companion can take the keys again only once the page no longer holds them.
+void endLearningMode();

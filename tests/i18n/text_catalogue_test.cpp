@@ -11,6 +11,7 @@ namespace {
 
 const wchar_t kDelete[] = L"Do you really want to delete profile?";
 const wchar_t kUnsaved[] = L"You haven't saved changes. Do you want to save these now?";
+const wchar_t kInUse[] = L"The profile could not be stored: another program has its file open.";
 const wchar_t kUnmap[] = L"Do you really want to disable this button? Can be remapped later.";
 const wchar_t kArmed[] =
     L"Navigate to where you want macro recording to start, then press hardware button 4.  Press button 4 again "
@@ -55,10 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{1, 36, L"Disable navigation button", L"Navigationsbutton deaktivieren"},
         Case{1, 39, kUnmap,
              L"Wollen Sie diesen Button wirchlich deaktivieren? Er kann später erneut gemappt werden."},
+        Case{1, 30, kInUse,
+             L"Das Profil konnte nicht gespeichert werden: ein anderes Programm hat seine Datei geöffnet."},
+        Case{1, 29, L"The profile could not be stored: its file is too large.",
+             L"Das Profil konnte nicht gespeichert werden: seine Datei ist zu groß."},
         // Spanish, including entries that hold English text of their own.
         Case{2, 1, L"Settings", L"Configuraciones"}, Case{2, 34, kDelete, L"¿Realmente desea borrar el perfil?"},
         Case{2, 38, kUnsaved, kUnsaved}, Case{2, 22, L"Close Menu", L"Close menu"},
         Case{2, 36, L"Disable navigation button", L"Deactivar botone navigatione"},
+        Case{2, 30, kInUse, L"No se pudo guardar el perfil: otro programa tiene abierto su archivo."},
+        Case{2, 32, L"The profile could not be deleted: another program has its file open.",
+             L"No se pudo borrar el perfil: otro programa tiene abierto su archivo."},
+        Case{0, 31, L"The profile could not be stored.", nullptr},
         // Empty entries and numbers past the tables fall back to English.
         Case{1, 4, L"Unlisted", nullptr}, Case{2, 37, L"Unlisted", nullptr}, Case{1, 40, L"Past the end", nullptr},
         Case{2, 1000, L"Far past the end", nullptr}));

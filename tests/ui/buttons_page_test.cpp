@@ -222,7 +222,11 @@ TEST_F(ButtonsPageTest, ALockedProfileIsShownEmptyAndLeftAsItWas)
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
     ASSERT_TRUE(chooseApp(page, L"*Notes"));
     EXPECT_EQ(L"", gestureText(page, 0)) << "nothing could be read";
+    MessageBoxAnswerer ok(IDOK);
     clickCheckBox(page, IDC_CHECK_NO_DEFAULT);
+    ASSERT_TRUE(ok.wait(5000)) << "the refused change is said";
+    EXPECT_EQ(L"The profile could not be stored: another program has its file open.", ok.text());
+    EXPECT_FALSE(checked(page, IDC_CHECK_NO_DEFAULT)) << "and not shown as made";
     ASSERT_TRUE(chooseApp(page, L"Solitaire"));
     CloseHandle(lock);
     EXPECT_EQ(shown(bytes), shown(readProfile(L"Notes"))) << "a save that cannot write leaves the file";

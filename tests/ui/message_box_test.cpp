@@ -185,6 +185,10 @@ TEST_F(MessageBoxTest, EveryQuestionFitsTheScreenInEveryLanguage)
         {35, L"Recording still active! Are you sure you want to stop?", MB_YESNO},
         {38, L"You haven't saved changes. Do you want to save these now?", MB_YESNO},
         {39, L"Do you really want to disable this button? Can be remapped later.", MB_YESNO},
+        {29, L"The profile could not be stored: its file is too large.", MB_OK},
+        {30, L"The profile could not be stored: another program has its file open.", MB_OK},
+        {31, L"The profile could not be stored.", MB_OK},
+        {32, L"The profile could not be deleted: another program has its file open.", MB_OK},
     };
     for (int lang = 0; lang < 3; ++lang) {
         settingsStore.lang = lang;
