@@ -3,9 +3,10 @@
 
 HWND rootWindow(HWND window)
 {
-    if (!IsWindow(window))
-        return nullptr;
     HWND desktop = GetDesktopWindow();
+    // The desktop is no one's root, not even its own.
+    if (!IsWindow(window) || window == desktop)
+        return nullptr;
     while (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) {
         HWND parent = GetParent(window);
         if (!parent || parent == desktop)
@@ -17,7 +18,7 @@ HWND rootWindow(HWND window)
 
 HWND rootOwnerWindow(HWND window)
 {
-    if (!IsWindow(window))
+    if (!IsWindow(window) || window == GetDesktopWindow())
         return nullptr;
     while (HWND parent = GetParent(window))
         window = parent;
