@@ -104,7 +104,8 @@ LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
 
 PostedKeyEvent postedKeyEvent(const WatchedKeyEvent& event)
 {
-    WPARAM what = (event.key & 0xFF) | (event.down ? 0x100 : 0) | static_cast<WPARAM>(event.press % kPressCountLimit) << 9;
+    WPARAM what = (event.key & 0xFF) | (event.down ? 0x100 : 0) |
+                  static_cast<WPARAM>(event.press % kPressCountLimit) << 9;
     return PostedKeyEvent{what, static_cast<LPARAM>(event.time)};
 }
 

@@ -6,6 +6,8 @@
 bool getFileSize(HANDLE file, LARGE_INTEGER* size)
 {
     DWORD high = 0;
+    // A size whose low half is all ones is told from a failure by the error code alone.
+    SetLastError(NO_ERROR);
     DWORD low = GetFileSize(file, &high);
     if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
         return false;
