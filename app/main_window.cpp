@@ -3,6 +3,7 @@
 
 #include "base/companion.h"
 #include "base/settings.h"
+#include "platform/core_calls.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
 #include "recording/recording.h"
@@ -82,7 +83,7 @@ void resetMediaPlayerKeys()
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
             continue;
         // The subkey may hold subkeys of its own; the tree goes as a whole.
-        RegDeleteTreeW(key, L"Button Map");
+        deleteKeyTree(key, L"Button Map");
         HKEY buttonMap = nullptr;
         DWORD disposition = 0;
         if (RegCreateKeyExW(key, L"Button Map", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,

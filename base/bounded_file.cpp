@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/file_calls.h"
+
 namespace {
 
 constexpr int kJournalAttempts = 50;  // 10 ms apart
@@ -29,10 +31,10 @@ bool appendWithinBound(const wchar_t* path, const wchar_t* olderPath, const std:
             continue;
         }
         LARGE_INTEGER size = {};
-        bool full = GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+        bool full = getFileSize(file, &size) && size.QuadPart > 0 &&
                     size.QuadPart + static_cast<LONGLONG>(text.size()) > bound;
         if (full && attempt < attempts) {
-            bool turned = MoveFileExW(path, olderPath, MOVEFILE_REPLACE_EXISTING) != 0;
+            bool turned = replaceFile(path, olderPath);
             CloseHandle(file);
             if (!turned && journal)
                 Sleep(10);  // a reader holds one of the two; the line is not lost for it

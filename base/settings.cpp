@@ -131,10 +131,14 @@ void saveSettings()
 
 bool readStoredDisabled()
 {
-    DWORD value = 0, size = sizeof value;
-    return RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, L"disabled", RRF_RT_REG_DWORD, nullptr, &value, &size) ==
-               ERROR_SUCCESS &&
-           value != 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD type = REG_NONE, value = 0, size = sizeof value;
+    bool read = RegQueryValueExW(key, L"disabled", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                ERROR_SUCCESS;
+    RegCloseKey(key);
+    return read && type == REG_DWORD && value != 0;
 }
 
 bool storeDisabled(bool disabled)

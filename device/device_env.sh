@@ -1,7 +1,18 @@
 # Sourced by the scripts: the Wine settings every device process runs with.
 # Usage: . device/device_env.sh PREFIX
 export WINEPREFIX=$1
-export WINEARCH=win64
+# A device is a 64-bit or a 32-bit Windows, as its programs are: one laid out before says which
+# in its registry; a new one is what the caller asks for (WINEARCH), 64-bit unless told.
+if [ -f "$1/system.reg" ]; then
+  grep -qs '^#arch=win32' "$1/system.reg" && WINEARCH=win32 || WINEARCH=win64
+fi
+export WINEARCH=${WINEARCH:-win64}
+# `wine` is the device's own (loader/wine): the loader of the device's width.
+device_loader=$(cd "$(dirname "${BASH_SOURCE[0]}")/loader" && pwd)
+case ":$PATH:" in
+  *":$device_loader:"*) ;;
+  *) export PATH="$device_loader:$PATH" ;;
+esac
 export WINEDEBUG=${WINEDEBUG:--all}
 # winemenubuilder would copy the device's Start-menu shortcuts into the host's desktop menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -12,6 +12,8 @@
 #include "mapper/journal.h"
 #include "mapper/key_output.h"
 #include "platform/device_calls.h"
+#include "platform/file_calls.h"
+#include "platform/window_tree.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/identity_capture.h"
 #include "profiles/key_events.h"
@@ -46,7 +48,7 @@ bool readProfileFolderFile(const wchar_t* fileName, std::size_t limit, std::vect
         return false;
     LARGE_INTEGER size = {};
     bool read = false;
-    if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
+    if (getFileSize(file, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
         *tooLarge = true;
     } else if (size.QuadPart >= 0) {
         bytes->resize(static_cast<std::size_t>(size.QuadPart));
@@ -186,9 +188,9 @@ std::string windowTitle(HWND window)
 // The application furthest back comes forward, so that repeated switches visit them all.
 std::string switchApplication(HWND companion, HWND front)
 {
-    HWND root = front ? GetAncestor(front, GA_ROOTOWNER) : nullptr;
+    HWND root = front ? rootOwnerWindow(front) : nullptr;
     HWND chosen = nullptr;
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+    for (HWND window = topWindow(); window; window = GetWindow(window, GW_HWNDNEXT))
         if (window != root && isApplicationWindow(window, companion))
             chosen = window;
     if (!chosen)
@@ -209,7 +211,7 @@ std::string closeApplication(HWND front, bool okFirst)
         PostMessageW(front, WM_COMMAND, IDOK, 0);
         return result;
     }
-    HWND root = GetAncestor(front, GA_ROOTOWNER);
+    HWND root = rootOwnerWindow(front);
     if (!root)
         root = front;
     std::string result = "closed " + windowTitle(root);

@@ -16,6 +16,7 @@
 #include "mapper/key_watch.h"
 #include "mapper/mapper_config.h"
 #include "mapper/press_trace.h"
+#include "platform/core_calls.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // Without the key watch a key-up is never known: every hot key is a press, performed
         // at once. With it, the watch takes the key-down before it could be a hot key.
         if (!companion.watching)
-            onButtonPress(static_cast<UINT>(wParam), 0, static_cast<DWORD>(GetMessageTime()));
+            onButtonPress(static_cast<UINT>(wParam), 0, messageTime());
         return 0;
     case WM_TIMER:
         if (wParam == kGestureTimer)

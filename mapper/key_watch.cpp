@@ -47,9 +47,8 @@ void handOn(UINT key, bool down, DWORD time)
         --watch.busy;
         return;
     }
-    WPARAM what = key | (down ? 0x100 : 0);
-    LPARAM when = static_cast<LPARAM>(static_cast<unsigned long long>(watch.presses[key]) << 32 | time);
-    if (PostMessageW(watch.companion, kKeyEventMessage, what, when))
+    PostedKeyEvent posted = postedKeyEvent(WatchedKeyEvent{key, down, watch.presses[key], time});
+    if (PostMessageW(watch.companion, kKeyEventMessage, posted.wParam, posted.lParam))
         ++watch.posted;
 }
 
@@ -66,7 +65,7 @@ bool onKeyEvent(UINT key, bool nowDown, DWORD time)
             watch.lifted[key] = true;
             return true;
         }
-        ++watch.presses[key];
+        watch.presses[key] = (watch.presses[key] + 1) % kPressCountLimit;
         // Decided before the companion answers: its keys sent meanwhile bring events of their own.
         bool taken = watch.takes && watch.takes(key, modifiersDown());
         watch.taken[key] = taken;
@@ -103,13 +102,19 @@ LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
 
 }  // namespace
 
+PostedKeyEvent postedKeyEvent(const WatchedKeyEvent& event)
+{
+    WPARAM what = (event.key & 0xFF) | (event.down ? 0x100 : 0) |
+                  static_cast<WPARAM>(event.press % kPressCountLimit) << 9;
+    return PostedKeyEvent{what, static_cast<LPARAM>(event.time)};
+}
+
 WatchedKeyEvent takePostedKeyEvent(WPARAM wParam, LPARAM lParam)
 {
     if (watch.posted > 0)
         --watch.posted;
-    unsigned long long when = static_cast<unsigned long long>(lParam);
-    return WatchedKeyEvent{static_cast<UINT>(wParam & 0xFF), (wParam & 0x100) != 0, static_cast<unsigned>(when >> 32),
-                           static_cast<DWORD>(when & 0xFFFFFFFFu)};
+    return WatchedKeyEvent{static_cast<UINT>(wParam & 0xFF), (wParam & 0x100) != 0,
+                           static_cast<unsigned>(wParam >> 9) % kPressCountLimit, static_cast<DWORD>(lParam)};
 }
 
 bool startKeyWatch(HWND companion, TakesPress takes, OnKeyEvent answer)

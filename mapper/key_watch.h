@@ -17,7 +17,16 @@ struct WatchedKeyEvent {
     unsigned press;  // the key's press count: a release carries the count of the press it ends
     DWORD time;      // the event's own time (GetTickCount's clock)
 };
-// The posted event, taken by the window.
+// The event as the posted kKeyEventMessage carries it, and as the window takes it back.
+// WPARAM and LPARAM hold 32 bits on the handheld: the time has LPARAM, and the key, its
+// direction and its press count share WPARAM, so a key's press count runs from 0 to
+// kPressCountLimit - 1 and then starts again (it only tells a release which press it ends).
+constexpr unsigned kPressCountLimit = 1u << 23;
+struct PostedKeyEvent {
+    WPARAM wParam;
+    LPARAM lParam;
+};
+PostedKeyEvent postedKeyEvent(const WatchedKeyEvent& event);
 WatchedKeyEvent takePostedKeyEvent(WPARAM wParam, LPARAM lParam);
 
 // Asked from inside the hook at each new press: whether the key with these modifiers down

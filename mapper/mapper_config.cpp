@@ -9,6 +9,8 @@
 
 #include "mapper/gestures.h"
 #include "mapper/journal.h"
+#include "platform/file_calls.h"
+#include "platform/window_tree.h"
 #include "profiles/identity_capture.h"
 #include "profiles/profile_files.h"
 #include "profiles/record_scan.h"
@@ -60,7 +62,7 @@ void loadDefaultProfile(MapperConfig& config)
     char bytes[kProfileCapacity];
     DWORD got = 0;
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart >= kProfileCapacity)
+    if (!getFileSize(file, &size) || size.QuadPart >= kProfileCapacity)
         config.problems.push_back("default.cfg not loaded: 2000 bytes or more");
     else if (!ReadFile(file, bytes, sizeof bytes, &got, nullptr))
         config.problems.push_back("default.cfg not loaded: it cannot be read");
@@ -137,7 +139,7 @@ FrontWindow readFrontWindow()
     if (!front.window)
         return front;
     // A dialog of the application counts as the application.
-    HWND root = GetAncestor(front.window, GA_ROOTOWNER);
+    HWND root = rootOwnerWindow(front.window);
     HWND named = root ? root : front.window;
     if (!GetClassNameW(named, front.windowClass, kPathCapacity))
         front.windowClass[0] = L'\0';

@@ -2,6 +2,8 @@
 // while the block is there and one test while it is not.
 #include "mapper/press_trace.h"
 
+#include "platform/file_calls.h"
+
 namespace {
 
 HANDLE mapping;
@@ -11,7 +13,7 @@ PressTrace* trace;
 
 void openPressTrace()
 {
-    mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, kPressTraceName);
+    mapping = openNamedMapping(kPressTraceName, sizeof(PressTrace));
     if (!mapping)
         return;
     trace = static_cast<PressTrace*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(PressTrace)));

@@ -68,3 +68,61 @@ bool startDeviceProgram(const wchar_t* fileName, const wchar_t* commandLine)
     CloseHandle(process.hProcess);
     return true;
 }
+
+bool processImagePath(DWORD processId, wchar_t* path, DWORD capacity)
+{
+    path[0] = L'\0';
+#ifdef UNDER_CE
+    // The handheld names a process's image through its module call given the process.
+    HANDLE process = OpenProcess(0, FALSE, processId);
+    if (!process)
+        return false;
+    bool read = GetModuleFileNameW(reinterpret_cast<HMODULE>(process), path, capacity) > 0;
+#else
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return false;
+    DWORD size = capacity;
+    bool read = QueryFullProcessImageNameW(process, 0, path, &size) != 0;
+#endif
+    CloseHandle(process);
+    if (!read)
+        path[0] = L'\0';
+    return read;
+}
+
+DWORD messageTime()
+{
+#ifdef UNDER_CE
+    return GetTickCount();
+#else
+    return static_cast<DWORD>(GetMessageTime());
+#endif
+}
+
+bool textsEqualIgnoringCase(const wchar_t* a, const wchar_t* b)
+{
+#ifdef UNDER_CE
+    return _wcsicmp(a, b) == 0;
+#else
+    return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+#endif
+}
+
+bool deleteKeyTree(HKEY parent, const wchar_t* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(parent, name, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return false;
+    // Key names are at most 255 characters. The first subkey goes each time until none is left.
+    wchar_t subkey[256];
+    for (;;) {
+        DWORD length = sizeof subkey / sizeof subkey[0];
+        if (RegEnumKeyExW(key, 0, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        if (!deleteKeyTree(key, subkey))
+            break;
+    }
+    RegCloseKey(key);
+    return RegDeleteKeyW(parent, name) == ERROR_SUCCESS;
+}

@@ -1,6 +1,7 @@
 // Core calls of the handheld that the desktop lacks or spells differently: looking up an
 // export by a wide name, hot-key modifiers, the help request, starting a program by its bare
-// file name.
+// file name; and the desktop's calls that the handheld has in another form: a process's image,
+// a message's time, texts compared letter by letter, a registry key's whole tree.
 #pragma once
 #include <windows.h>
 
@@ -30,3 +31,19 @@ void postHelpRequest(HWND window);
 // given command line and default process settings, and closes its handles at once; false
 // when it could not be started.
 bool startDeviceProgram(const wchar_t* fileName, const wchar_t* commandLine);
+
+// The full path of the image the process with this id runs, at most capacity characters
+// with its end; false (and an empty path) when it cannot be read.
+bool processImagePath(DWORD processId, wchar_t* path, DWORD capacity);
+
+// The time of the message the window's thread took last, on GetTickCount's clock. The
+// handheld keeps none: there it is the time the message is taken in.
+DWORD messageTime();
+
+// Whether two texts are the same letter for letter, capitals and small letters alike,
+// whatever the language's rules (CompareStringOrdinal's ignoring case).
+bool textsEqualIgnoringCase(const wchar_t* a, const wchar_t* b);
+
+// Deletes the subkey `name` of `parent` with all the keys and values below it (RegDeleteTreeW's
+// form, which the handheld lacks); false when something of it stays.
+bool deleteKeyTree(HKEY parent, const wchar_t* name);

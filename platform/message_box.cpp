@@ -14,6 +14,7 @@ int deviceMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT
 #include <vector>
 
 #include "platform/navigation_bar.h"
+#include "platform/window_tree.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ int deviceMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT
 {
     BoxContent content = contentFor(text, title, flags);
     TemplateWords words = boxTemplate(content);
-    HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    HWND root = owner ? rootWindow(owner) : nullptr;
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), words.get(), root, boxProc,
                                              reinterpret_cast<LPARAM>(&content));
     return result > 0 ? static_cast<int>(result) : 0;

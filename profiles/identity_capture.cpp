@@ -8,6 +8,7 @@
 
 #include <cwchar>
 
+#include "platform/core_calls.h"
 #include "profiles/text_convert.h"
 
 namespace {
@@ -72,16 +73,9 @@ bool ownWindow(HWND window)
 
 void readModulePath(HWND window, wchar_t* path)
 {
-    path[0] = L'\0';
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return;
-    DWORD size = kPathCapacity;
-    if (!QueryFullProcessImageNameW(process, 0, path, &size))
-        path[0] = L'\0';
-    CloseHandle(process);
+    processImagePath(processId, path, kPathCapacity);
 }
 
 namespace {

@@ -8,7 +8,8 @@
 
 #include "base/paths.h"
 #include "base/settings.h"
-#include "profiles/fault_guard.h"
+#include "platform/fault_guard.h"
+#include "platform/file_calls.h"
 #include "profiles/slot_bytes.h"
 #include "profiles/text_convert.h"
 
@@ -52,7 +53,7 @@ bool visitFile(ScanState* scan, const wchar_t* path, const wchar_t* fileName)
                              nullptr);
     bool opened = scan->file != INVALID_HANDLE_VALUE;
     LARGE_INTEGER size = {};
-    if (scan->file != INVALID_HANDLE_VALUE && GetFileSizeEx(scan->file, &size) && size.QuadPart > 0 &&
+    if (scan->file != INVALID_HANDLE_VALUE && getFileSize(scan->file, &size) && size.QuadPart > 0 &&
         size.QuadPart < kProfileCapacity) {
         // Mapping a profile of the size quillWend writes costs more than reading it.
         unsigned char bytes[kProfileCapacity];

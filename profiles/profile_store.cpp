@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "platform/file_calls.h"
 #include "profiles/app_profiles.h"
 #include "profiles/record_scan.h"
 #include "profiles/text_convert.h"
@@ -83,7 +84,7 @@ bool writeProfileFile(const wchar_t* path, char digit, const ProfileBuffer& buff
     bool written = writeBytes(file, &digit, 1) && writeBytes(file, buffer.bytes + 1, buffer.used - 1) &&
                    FlushFileBuffers(file);
     CloseHandle(file);
-    if (written && MoveFileExW(beside, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written && replaceFile(beside, path))
         return true;
     DeleteFileW(beside);
     return false;
@@ -188,7 +189,7 @@ int loadProfile(WhichBuffer which, wchar_t* name)
     }
     int result = 0;
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart >= kProfileCapacity) {
+    if (!getFileSize(file, &size) || size.QuadPart >= kProfileCapacity) {
         // Too large to hold: shown as the empty profile, and the file is kept until the
         // user stores something in its place.
         makeEmpty(buffer);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/core_calls.h"
+
 int toWide(const char* text, int length, wchar_t* out, int capacity)
 {
     if (capacity <= 0)
@@ -41,5 +43,5 @@ int ansiLength(const wchar_t* text)
 
 bool sameTextIgnoringCase(const wchar_t* a, const wchar_t* b)
 {
-    return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+    return textsEqualIgnoringCase(a, b);
 }

@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/message_box.h"
+#include "platform/window_tree.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
@@ -131,7 +132,7 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
         }
         argument = pickerState.result;
     } else if (!std::strcmp(code, "DC")) {
-        document = pickDocument(GetAncestor(page, GA_ROOT), 3);
+        document = pickDocument(rootWindow(page), 3);
         if (!document) {
             showStoredSlot(page, gesture);
             return false;

@@ -36,7 +36,7 @@ HWND control(HWND page, int id)
 
 bool isChecked(HWND page, int id)
 {
-    return IsDlgButtonChecked(page, id) == BST_CHECKED;
+    return SendDlgItemMessageW(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void setChecked(HWND page, int id, bool checked)

@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
+#include "platform/file_calls.h"
 #include "platform/message_box.h"
 #include "platform/pocket_shell.h"
 #include "profiles/macro_names.h"
@@ -294,7 +295,7 @@ void fillShortcutList(HWND list, bool refresh)
     LARGE_INTEGER size = {};
     HANDLE mapping = nullptr;
     const void* view = nullptr;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+    if (getFileSize(file, &size) && size.QuadPart > 0 &&
         (mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) &&
         (view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)))
         scanShortcutList(static_cast<const char*>(view), static_cast<std::size_t>(size.QuadPart), addShortcutName, list);

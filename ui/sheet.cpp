@@ -9,6 +9,7 @@
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/pocket_shell.h"
+#include "platform/window_tree.h"
 #include "res/resource.h"
 #include "ui/about_page.h"
 #include "ui/app_state.h"
@@ -64,7 +65,7 @@ void onSheetInitialized(HWND sheet)
     // main window owns it (the desktop's sheet would be left with its template's unfilled
     // "Properties for %s").
     wchar_t programTitle[64];
-    if (GetWindowTextW(GetAncestor(sheet, GA_ROOTOWNER), programTitle, 64) > 0)
+    if (GetWindowTextW(rootOwnerWindow(sheet), programTitle, 64) > 0)
         SetWindowTextW(sheet, programTitle);
 
     SHINITDLGINFO dialogInfo = {};

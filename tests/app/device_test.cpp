@@ -1,5 +1,6 @@
 // What a program sees of the device it runs on: drive C: alone, the user's folders and the
-// shell's Desktop and Trash the device's own, and the font Wine draws caption buttons with.
+// shell's Desktop and Trash the device's own, the font Wine draws caption buttons with, and
+// the stand-in libraries' exports under the names programs look up.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -188,6 +189,25 @@ TEST(DeviceTest, TheCaptionFontIsThere)
     DeleteObject(font);
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(std::wstring(L"Marlett"), face) << "the font a Marlett request gets";
+}
+
+// The page and the shell look these up by name, as the handheld's own libraries export them;
+// a 32-bit build must not add stdcall's "@bytes" to them.
+TEST(DeviceTest, TheStandInLibrariesExportThePlainNames)
+{
+    const struct {
+        const wchar_t* library;
+        const char* name;
+    } exports[] = {{L"coredll.dll", "UnregisterFunc1"},        {L"quillDriver.dll", "startMacroRecording"},
+                   {L"quillDriver.dll", "endMacroRecording"},   {L"touchpdd.dll", "startMacroRecording"},
+                   {L"touchpdd.dll", "endMacroRecording"},      {L"quillShellHook.dll", "shellNoticeProc"}};
+    for (const auto& wanted : exports) {
+        // Loaded without running it: the export table is all that is asked.
+        HMODULE library = LoadLibraryExW(wanted.library, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        ASSERT_NE(nullptr, library) << wanted.name;
+        EXPECT_NE(nullptr, reinterpret_cast<void*>(GetProcAddress(library, wanted.name))) << wanted.name;
+        FreeLibrary(library);
+    }
 }
 
 }  // namespace

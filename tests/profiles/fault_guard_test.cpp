@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "profiles/fault_guard.h"
+#include "platform/fault_guard.h"
 
 namespace {
 

@@ -72,21 +72,22 @@ private:
     std::vector<std::wstring> added_;
 };
 
+BOOL CALLBACK countOwnDialog(HWND window, LPARAM context)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) && !wcscmp(name, L"#32770"))
+        ++*reinterpret_cast<int*>(context);
+    return TRUE;
+}
+
 // The dialog windows of this process: the container and the sheet, and any box besides them.
 int dialogsOfThisProcess()
 {
     int count = 0;
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t name[16] = L"";
-            GetClassNameW(window, name, 16);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) && !wcscmp(name, L"#32770"))
-                ++*reinterpret_cast<int*>(context);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    EnumWindows(countOwnDialog, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 

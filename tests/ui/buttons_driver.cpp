@@ -39,6 +39,38 @@ BOOL CALLBACK findOwnBox(HWND window, LPARAM found)
     return TRUE;
 }
 
+struct BoxWatch {
+    volatile LONG found;
+};
+
+// Looks for one of this process's boxes for a while and answers it No.
+DWORD WINAPI answerOwnBoxNo(void* context)
+{
+    BoxWatch* watch = static_cast<BoxWatch*>(context);
+    for (int i = 0; i < 50; ++i) {
+        HWND box = nullptr;
+        EnumWindows(findOwnBox, reinterpret_cast<LPARAM>(&box));
+        if (box) {
+            InterlockedExchange(&watch->found, 1);
+            SendMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+            return 0;
+        }
+        Sleep(20);
+    }
+    return 0;
+}
+
+BOOL CALLBACK findOwnFileDialog(HWND window, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, 0x470)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 HWND openButtons()
@@ -151,26 +183,8 @@ bool commandAsksQuestion(HWND page, int id)
 {
     // A helper thread looks for a box for a while and answers it; this thread is meanwhile
     // inside the box's own loop, or back at once when none came up.
-    struct Watch {
-        volatile LONG found;
-    } watch = {0};
-    HANDLE watcher = CreateThread(
-        nullptr, 0,
-        [](void* context) -> DWORD {
-            Watch* watch = static_cast<Watch*>(context);
-            for (int i = 0; i < 50; ++i) {
-                HWND box = nullptr;
-                EnumWindows(findOwnBox, reinterpret_cast<LPARAM>(&box));
-                if (box) {
-                    InterlockedExchange(&watch->found, 1);
-                    SendMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
-                    return 0;
-                }
-                Sleep(20);
-            }
-            return 0;
-        },
-        &watch, 0, nullptr);
+    BoxWatch watch = {0};
+    HANDLE watcher = CreateThread(nullptr, 0, answerOwnBoxNo, &watch, 0, nullptr);
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
     device::waitUntil([watcher] { return WaitForSingleObject(watcher, 0) == WAIT_OBJECT_0; }, 5000);
     CloseHandle(watcher);
@@ -200,17 +214,7 @@ DWORD WINAPI FileDialogAnswerer::run(void* self)
     const int kFileTypes = 0x470, kFileName = 0x480, kFileNameCombo = 0x47C;
     HWND dialog = nullptr;
     for (int i = 0; i < 500 && !dialog; ++i) {
-        EnumWindows(
-            [](HWND window, LPARAM found) -> BOOL {
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, 0x470)) {
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
+        EnumWindows(findOwnFileDialog, reinterpret_cast<LPARAM>(&dialog));
         if (!dialog)
             Sleep(20);
     }

@@ -1,9 +1,33 @@
-// Built from a vectored exception handler that jumps back to the region's start, since the
-// cross compiler has no structured exception handling of its own. One region at a time, on
-// the one user-interface thread.
-#include "profiles/fault_guard.h"
+// The handheld's compiler has structured exception handling. On the desktop the guard is
+// built from a vectored exception handler that jumps back to the region's start, since the
+// cross compiler has none of its own: one region at a time, on the one user-interface thread.
+#include "platform/fault_guard.h"
 
 #include <windows.h>
+
+namespace {
+
+// Error-severity exceptions are faults; informational ones (debug output) pass on.
+bool isFault(DWORD code)
+{
+    return (code & 0xC0000000u) == 0xC0000000u;
+}
+
+}  // namespace
+
+#ifdef UNDER_CE
+
+bool runGuarded(void (*body)(void* context), void* context)
+{
+    __try {
+        body(context);
+    } __except (isFault(GetExceptionCode()) ? EXCEPTION_EXECUTE_HANDLER : EXCEPTION_CONTINUE_SEARCH) {
+        return false;
+    }
+    return true;
+}
+
+#else
 
 namespace {
 
@@ -13,12 +37,6 @@ struct FaultGuardState {
     volatile DWORD threadId;
 };
 FaultGuardState faultGuard;
-
-// Error-severity exceptions are faults; informational ones (debug output) pass on.
-bool isFault(DWORD code)
-{
-    return (code & 0xC0000000u) == 0xC0000000u;
-}
 
 LONG CALLBACK onException(EXCEPTION_POINTERS* exception)
 {
@@ -49,3 +67,5 @@ bool runGuarded(void (*body)(void* context), void* context)
     RemoveVectoredExceptionHandler(handler);
     return completed;
 }
+
+#endif
