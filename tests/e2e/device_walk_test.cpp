@@ -56,7 +56,6 @@ using walk::Sequence;
 const wchar_t kProfileFolder[] = L"C:\\My Documents\\quillWend";
 const wchar_t kDemoApp[] = L"C:\\Program Files\\Demo Apps\\demoApp.exe";
 const wchar_t kCompanion[] = L"C:\\Program Files\\quillWEND\\quillWarp.exe";
-const wchar_t kKeyboardDriver[] = L"C:\\windows\\quillKeyboard.exe";
 const wchar_t kNotepad[] = L"C:\\windows\\system32\\notepad.exe";
 const wchar_t kTodayScreen[] = L"C:\\windows\\todayScreen.exe";
 const wchar_t kKeyLogArguments[] = L"/class KeyLogCls /title KeyLog /keys 1";
@@ -71,57 +70,15 @@ const DWORD kOutcomeMs = 8000;
 // The actions without an argument the walk stores: keys, nothing, and the handheld's own.
 const char* const kPlainActions[10] = {"S1", "S2", "S5", "S8", "S9", "00", "A7", "N1", "M4", "R1"};
 
-// The device's keyboard driver, told of the buttons on its standard input as the frame does.
+// The device's keyboard driver, told of the buttons by their index.
 class KeyboardDriver {
 public:
-    bool start()
-    {
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE read = nullptr;
-        if (!CreatePipe(&read, &write_, &inherit, 0))
-            return false;
-        SetHandleInformation(write_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = read;
-        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        std::wstring commandLine = L"\"" + std::wstring(kKeyboardDriver) + L"\"";
-        bool started = CreateProcessW(kKeyboardDriver, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, L"C:\\",
-                                      &startup, &process_) != FALSE;
-        CloseHandle(read);
-        return started && device::waitUntil([] { return device::journalCount(L"quillKeyboard", "start") == 1; }, 30000);
-    }
-    ~KeyboardDriver()
-    {
-        if (write_)
-            CloseHandle(write_);  // the end of its input lets every key go and ends it
-        if (process_.hProcess) {
-            if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-                device::endProcess(process_.dwProcessId);
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
-    }
-    // Sends one key's move and waits for the driver's journal to say it was sent.
-    bool key(int button, bool down)
-    {
-        std::string text = std::string(down ? "down " : "up ") + kButtonNames[button] + "\n";
-        DWORD written = 0;
-        std::size_t before = device::journal(L"quillKeyboard").size();
-        WriteFile(write_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return device::waitUntil([&] { return device::journal(L"quillKeyboard").size() > before; }, kOutcomeMs);
-    }
-    void press(int button)
-    {
-        key(button, true);
-        key(button, false);
-    }
+    bool start() { return driver_.start(); }
+    bool key(int button, bool down) { return driver_.key(kButtonNames[button], down); }
+    void press(int button) { driver_.press(kButtonNames[button]); }
 
 private:
-    HANDLE write_ = nullptr;
-    PROCESS_INFORMATION process_ = {};
+    device::KeyboardDriver driver_;
 };
 
 std::vector<std::string> gestureLines(std::size_t from)
