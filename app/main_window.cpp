@@ -8,6 +8,7 @@
 #include "recording/recording.h"
 #include "res/resource.h"
 #include "ui/sheet.h"
+#include "ui/sheet_focus.h"
 
 namespace {
 
@@ -112,6 +113,11 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         shutDown();
         break;
+    case WM_SETFOCUS:
+        // The main window is shown at start after the sheet, and may be brought to the front
+        // by itself; the keys belong to the page shown.
+        focusShownPage();
+        return 0;
     case WM_HOTKEY:
         // The recording's start/stop signal, from the companion's hardware button 4.
         if (onRecordSignal())
