@@ -43,6 +43,16 @@ void placeFocus()
         SetFocus(target);
 }
 
+// A page shown by its number (not by a tap on its tab, which takes the focus) leaves the
+// focus on the page now hidden, whose controls would go on taking the keys unseen.
+void leaveNoFocusHidden(HWND sheet)
+{
+    HWND focus = GetFocus();
+    HWND shown = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (focus && shown && !IsChild(shown, focus) && IsChild(sheet, focus) && !IsWindowVisible(focus))
+        placeFocus();
+}
+
 LRESULT CALLBACK sheetFocusProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
 {
     bool activated = message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam);
@@ -56,6 +66,8 @@ LRESULT CALLBACK sheetFocusProc(HWND sheet, UINT message, WPARAM wParam, LPARAM 
     LRESULT result = CallWindowProcW(beneath, sheet, message, wParam, lParam);
     if (activated && sheet == sheetFocus.sheet)
         placeFocus();
+    else if (message == PSM_SETCURSEL && sheet == sheetFocus.sheet)
+        leaveNoFocusHidden(sheet);
     return result;
 }
 

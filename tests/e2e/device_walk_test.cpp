@@ -194,8 +194,8 @@ const int kTabStops[] = {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COM
                          IDC_CHECK_NO_NAVIGATION};
 
 // Kinds of step the walk leaves out (QUILL_WALK_SKIP, separated by commas: tab, enter, type,
-// escape, updown; empty, the empty entry; dots, the macro with dots in its name), to look
-// past a fault already known.
+// escape, updown, slider; empty, the empty entry; dots, the macro with dots in its name), to
+// look past a fault already known.
 bool skipped(const char* kind)
 {
     static const std::wstring names = [] {
@@ -325,6 +325,7 @@ private:
         if (!quill_.start(problem))
             return false;
         model_.start(lang_);
+        noteCompanionReload();
         sheetPage_ = 0;
         HWND list = GetDlgItem(quill_.page, IDC_COMBO_PRESS);
         entries_.clear();
@@ -623,7 +624,7 @@ private:
         HWND sheet = quill_.sheet;
         HWND settings = reinterpret_cast<HWND>(walk::send(sheet, PSM_INDEXTOHWND, 1, 0));
         std::vector<Answer> answers;
-        int kind = random_.weighted({25, 15, 20, 25, 15});
+        int kind = random_.weighted({25, 15, 20, 25, 15, 15});
         if (kind == 0) {  // the hold delay
             static const int kPositions[] = {0, 100, 300, 600, 900};
             int position = kPositions[random_.below(5)];
@@ -677,12 +678,104 @@ private:
             if (*shown != expected)
                 problems->push_back("the code shows \"" + walk::printable(*shown) + "\", expected \"" +
                                     walk::printable(expected) + "\"");
+            noteCompanionReload();
         } else if (kind == 3) {
             perform("page Buttons", [sheet] { walk::send(sheet, PSM_SETCURSEL, 0, 0); }, answers, problems);
             sheetPage_ = 0;
+        } else if (kind == 5) {
+            if (!skipped("slider"))
+                sliderByArrowsStep(problems);
         } else {
             ok(problems);
         }
+    }
+
+    // The profiles and settings the companion read last: at quillWend's start and when learning
+    // ends; the diskettes' files in between it reads after OK.
+    void noteCompanionReload()
+    {
+        companionFiles_ = model_.files;
+        companionSettings_ = model_.savedSettings();
+    }
+
+    // The hold-delay slider moved by the pad's arrows through the keyboard driver, with
+    // quillWend in front: the companion passes each on (nothing assigned, or navigation left
+    // alone) and the slider moves a step, as with no companion. The focus gets there with Tab.
+    void sliderByArrowsStep(std::vector<std::string>* problems)
+    {
+        const Front quillWend{false, "quillWENDCls", "C:\\Program Files\\quillWEND\\quillWend.exe", "quillWend"};
+        CompanionModel companion(companionFiles_, companionSettings_);
+        std::vector<int> arrows;
+        std::vector<std::string> expectedLines;
+        int position = model_.shownDelay();
+        for (int i = 0, count = 1 + random_.below(3); i < count; ++i) {
+            int arrow = 5 + random_.below(4);  // up, down, left, right
+            Outcome outcome = companion.expect(quillWend, arrow, 0);
+            if (outcome.lines.size() != 1 || outcome.lines[0].find("result=passed on:") == std::string::npos)
+                return;  // the default profile gives the arrow an action
+            arrows.push_back(arrow);
+            expectedLines.push_back(outcome.lines[0]);
+            // Right and Down move the slider up by a line, Left and Up down.
+            position = std::min(1700, std::max(0, position + (arrow == 6 || arrow == 8 ? 1 : -1)));
+        }
+        model_.setDelay(position);
+        // Now and then the Today screen comes in front first, and quillWend back by its main
+        // window: the slider keeps the focus.
+        bool away = random_.chance(50);
+        std::string said = away ? "Today screen, back by the main window, arrows" : "arrows";
+        for (int arrow : arrows)
+            said += std::string(" ") + kButtonNames[arrow];
+        HWND sheet = quill_.sheet;
+        HWND settings = reinterpret_cast<HWND>(walk::send(sheet, PSM_INDEXTOHWND, 1, 0));
+        HWND slider = GetDlgItem(settings, IDC_SLIDER_DELAY);
+        KeyboardDriver* driver = &driver_;
+        std::size_t journalFrom = device::journal(L"quillWarp").size();
+        auto focused = std::make_shared<bool>(false);
+        perform(said + " on the hold-delay slider",
+                [sheet, slider, driver, arrows, position, focused, away] {
+                    takeKeyboard(sheet);
+                    for (int tab = 0; tab < 6 && focusOf(sheet) != slider; ++tab) {
+                        HWND before = focusOf(sheet);
+                        device::pressDeviceKey(VK_TAB, false);
+                        device::waitUntil([&] { return focusOf(sheet) != before; }, kOutcomeMs);
+                    }
+                    *focused = focusOf(sheet) == slider;
+                    if (!*focused)
+                        return;
+                    if (away)
+                        comeBackByTheMainWindow(sheet);
+                    for (int arrow : arrows)
+                        driver->press(arrow);
+                    device::waitUntil([&] { return walk::send(slider, TBM_GETPOS, 0, 0) == position; }, kOutcomeMs);
+                },
+                {}, problems);
+        if (!*focused) {
+            problems->push_back("Tab never brought the focus to the hold-delay slider");
+            return;
+        }
+        device::waitUntil([&] { return gestureLines(journalFrom).size() >= expectedLines.size(); }, kOutcomeMs);
+        std::vector<std::string> lines = gestureLines(journalFrom);
+        if (lines != expectedLines)
+            problems->push_back("the companion journalled\n      " + join(lines, "\n      ") + "\n    expected\n      " +
+                                join(expectedLines, "\n      "));
+        LRESULT shown = walk::send(slider, TBM_GETPOS, 0, 0);
+        if (shown != position)
+            problems->push_back("the slider shows " + std::to_string(shown) + ", expected " + std::to_string(position));
+    }
+
+    // The Today screen in front, then quillWend's main window brought forward, as a second
+    // start or the task list does; settled before the next key.
+    static void comeBackByTheMainWindow(HWND sheet)
+    {
+        HWND today = FindWindowW(L"DesktopExplorerWindow", L"Desktop");
+        SetForegroundWindow(today);
+        device::waitUntil([today] { return GetForegroundWindow() == today; }, kOutcomeMs);
+        device::settleFront();
+        HWND owner = GetWindow(sheet, GW_OWNER);
+        SetForegroundWindow(owner);
+        device::waitUntil(
+            [owner, sheet] { return GetForegroundWindow() == owner || GetForegroundWindow() == sheet; }, kOutcomeMs);
+        device::settleFront();
     }
 
     // OK: the sheet ends, the companion reloads, and the handheld is used.
@@ -897,6 +990,8 @@ private:
     walk::Model model_;
     walk::RemoteQuill quill_;
     KeyboardDriver driver_;
+    std::map<std::wstring, std::string, walk::LessIgnoringCase> companionFiles_;
+    walk::DeviceSettings companionSettings_;
     std::vector<std::wstring> entries_;  // a gesture list's entries, in order
     std::vector<std::string> steps_;
     int lang_ = 0;
