@@ -2,10 +2,10 @@
 // Today screen. Its window's class and title come from the command line
 // (/class NAME /title TEXT), and /delay MS keeps the window hidden that long, like an
 // application that is slow to start. It journals its start, when its window comes to the
-// front, and the close request; with /keys 1 also each key-down and key-up that reaches it. As a handheld's
-// application it runs once: a second start brings the running one forward and ends
-// (journalled as "again"), and its window fills the screen below the navigation bar, without
-// a caption, its title at its own top. The Today screen is the device's shell: it lies behind
+// front, and the close request; with /keys 1 also each key-down and key-up that reaches it.
+// As a handheld's application it runs once: a second start brings the running one forward and
+// ends (journalled as "again"), and its window fills the screen below the navigation bar,
+// without a caption, its title at its own top. The Today screen is the device's shell: it lies behind
 // everything and holds the navigation bar, with the Start menu at its left.
 #include <windows.h>
 #include <objbase.h>
