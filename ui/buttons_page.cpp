@@ -361,8 +361,7 @@ void closeSheet(HWND page, const PSHNOTIFY* notify)
 // goes, the caret's place stays.
 void onGestureListLeft(HWND list)
 {
-    if (HWND field = FindWindowExW(list, nullptr, L"Edit", nullptr))
-        SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0xFFFF));  // a start of -1 takes the selection away
 }
 
 // A check box ticked with Space is redrawn only in part on the way, and can be left without
