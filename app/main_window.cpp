@@ -10,11 +10,14 @@
 #include "res/resource.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
+#include "ui/sheet_focus.h"
 
 namespace {
 
 const wchar_t kMainClass[] = L"quillWENDCls";
 const wchar_t kMainTitle[] = L"quillWend";
+// Posted to itself when the main window got the focus: the page shown takes it.
+constexpr UINT kFocusShownPage = WM_APP + 1;
 
 bool registerMainClass(HINSTANCE instance)
 {
@@ -118,6 +121,16 @@ LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         shutDown();
         break;
+    case WM_SETFOCUS:
+        // The main window is shown at start after the sheet, and may be brought to the front
+        // by itself; the keys belong to the page shown. Handed on once this activation is
+        // over, so that the sheet is the last window to come to the front.
+        PostMessageW(window, kFocusShownPage, 0, 0);
+        return 0;
+    case kFocusShownPage:
+        if (GetFocus() == window)
+            focusShownPage();
+        return 0;
     case WM_HOTKEY:
         // The recording's start/stop signal, from the companion's hardware button 4.
         if (onRecordSignal())

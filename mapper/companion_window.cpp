@@ -212,20 +212,11 @@ void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, c
     journalGesture(button, kPress, profileName(app, matches), "", why);
 }
 
-// A pad direction that no profile assigns is not held: it reaches the application as it is,
-// and the journal still says that it went by.
-bool takesOrNotesPad(UINT code, UINT modifiers)
-{
-    if (takesPress(code, modifiers))
-        return true;
-    if (modifiers == 0 && !companion.config.paused && buttonForKey(companion.config, code) >= kLearnableKeyCount)
-        PostMessageW(companion.window, kPadPassedMessage, code, 0);
-    return false;
-}
-
 // Passed on only when no other program holds the key (quillWend's Settings page does while
-// it learns codes): a moment's hold of it tells. A press that comes in that moment fires the
-// probe instead of reaching the application, and is passed on (WM_HOTKEY below).
+// it learns codes): a moment's hold of it tells. The hold is taken and given back from inside
+// the hook, before the press it looks at can meet any hot key: taken any later, it could catch
+// that press itself, which would then reach the application as the companion's own key, one
+// the system already counts as down.
 constexpr int kProbeId = 0xBF00;
 
 bool heldElsewhere(UINT key)
@@ -236,10 +227,22 @@ bool heldElsewhere(UINT key)
     return false;
 }
 
+// A pad direction that no profile assigns is not held: it reaches the application as it is,
+// and the journal still says that it went by.
+bool takesOrNotesPad(UINT code, UINT modifiers)
+{
+    if (takesPress(code, modifiers))
+        return true;
+    if (modifiers == 0 && !companion.config.paused && buttonForKey(companion.config, code) >= kLearnableKeyCount &&
+        !heldElsewhere(code))
+        PostMessageW(companion.window, kPadPassedMessage, code, 0);
+    return false;
+}
+
 void onPadPassed(UINT key)
 {
     int button = buttonForKey(companion.config, key);
-    if (button < kLearnableKeyCount || heldElsewhere(key))
+    if (button < kLearnableKeyCount)
         return;
     int matches = 0;
     const AppProfile* app = profileForWindow(companion.config, readFrontWindow(), &matches);

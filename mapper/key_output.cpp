@@ -27,12 +27,24 @@ struct KeyOutputState {
 };
 KeyOutputState output;
 
-void inputKey(UINT code, bool down)
+// The keys a keyboard sends as extended keys, told from the number pad's keys of the same
+// codes by that bit alone.
+bool isExtendedKey(UINT code)
+{
+    return (code >= VK_PRIOR && code <= VK_DOWN) || code == VK_INSERT || code == VK_DELETE || code == VK_LWIN ||
+           code == VK_RWIN || code == VK_APPS || code == VK_RCONTROL || code == VK_RMENU || code == VK_DIVIDE ||
+           code == VK_NUMLOCK;
+}
+
+// The companion's own keys come in the keyboard's form of each key; a key passed on in the
+// form the device sent it.
+void inputKey(UINT code, bool down, DeviceKeyForm form)
 {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(code);
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    input.ki.wScan = form.scanCode;
+    input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (form.extended ? KEYEVENTF_EXTENDEDKEY : 0);
     input.ki.dwExtraInfo = kCompanionInputTag;
     bool suspended = suspendHeldKey(code);
     sendingOwnKey(true);
@@ -42,6 +54,11 @@ void inputKey(UINT code, bool down)
     sendingOwnKey(false);
     if (suspended)
         resumeHeldKey(code);
+}
+
+void inputKey(UINT code, bool down)
+{
+    inputKey(code, down, DeviceKeyForm{0, isExtendedKey(code)});
 }
 
 std::size_t findDown(UINT code)
@@ -122,16 +139,17 @@ void endReplay()
 
 void passKeyOn(UINT code, bool withKeyUp)
 {
+    DeviceKeyForm form = deviceKeyForm(code);
     if (withKeyUp || !keyIsDown(code)) {
-        inputKey(code, true);
-        inputKey(code, false);
+        inputKey(code, true, form);
+        inputKey(code, false, form);
         return;
     }
     // Noted before the key-down goes: the device's key-up may be on its way already.
     notePassedOn(code);
     if (std::find(output.passedOn.begin(), output.passedOn.end(), code) == output.passedOn.end())
         output.passedOn.push_back(code);
-    inputKey(code, true);
+    inputKey(code, true, form);
 }
 
 void endPassOn(UINT code)
@@ -140,7 +158,7 @@ void endPassOn(UINT code)
     if (found == output.passedOn.end())
         return;
     output.passedOn.erase(found);
-    inputKey(code, false);
+    inputKey(code, false, deviceKeyForm(code));
 }
 
 void liftDeviceWin()

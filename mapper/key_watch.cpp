@@ -21,6 +21,7 @@ struct KeyWatchState {
     bool lifted[256];
     bool passedOn[256];  // its key-up is the companion's to send
     unsigned presses[256];
+    DeviceKeyForm form[256];  // as the device's latest event of the key came
     bool sending;
     OnKeyEvent answer;
     int busy;         // the window's thread is at work (see keyWatchBusy)
@@ -93,6 +94,8 @@ LRESULT CALLBACK watchKeys(int code, WPARAM message, LPARAM lParam)
     bool nowDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     bool own = event->dwExtraInfo == kCompanionInputTag;
     notePressStep(own ? kStepOwnHook : kStepHook, event->vkCode, nowDown);
+    if (!own && event->vkCode < 256)
+        watch.form[event->vkCode] = DeviceKeyForm{static_cast<WORD>(event->scanCode), (event->flags & LLKHF_EXTENDED) != 0};
     LRESULT result = 1;
     if (own || event->vkCode >= 256 || !onKeyEvent(event->vkCode, nowDown, event->time))
         result = CallNextHookEx(watch.hook, code, message, lParam);
@@ -136,6 +139,11 @@ void stopKeyWatch()
 bool keyIsDown(UINT code)
 {
     return code < 256 && watch.down[code];
+}
+
+DeviceKeyForm deviceKeyForm(UINT code)
+{
+    return code < 256 ? watch.form[code] : DeviceKeyForm{0, false};
 }
 
 void noteLiftedModifier(UINT code)

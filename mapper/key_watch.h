@@ -52,6 +52,15 @@ void keyWatchBusy(bool busy);
 // Whether the device holds the key down (the companion's own events left out).
 bool keyIsDown(UINT code);
 
+// How the device sent its latest event of the key: its scan code and whether it came as an
+// extended key (the pad's arrows do). A key passed on goes in the same form, so that a program
+// that tells the arrows from the number pad's keys reads it as the device's own.
+struct DeviceKeyForm {
+    WORD scanCode;
+    bool extended;
+};
+DeviceKeyForm deviceKeyForm(UINT code);
+
 // Tags the companion's own input events, so that the hook tells them from the device's.
 constexpr ULONG_PTR kCompanionInputTag = 0x7157724B;
 

@@ -372,6 +372,21 @@ void closeSheet(HWND page, const PSHNOTIFY* notify)
     PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
 }
 
+// The edit field of a gesture list keeps its text selected when the list loses the focus
+// (the list selects it all on the way in), which would look like a second focus: the selection
+// goes, the caret's place stays.
+void onGestureListLeft(HWND list)
+{
+    SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0xFFFF));  // a start of -1 takes the selection away
+}
+
+// A check box ticked with Space is redrawn only in part on the way, and can be left without
+// the focus rectangle it has; drawn whole again, it shows it.
+void redrawCheckBox(HWND page, int id)
+{
+    InvalidateRect(control(page, id), nullptr, TRUE);
+}
+
 void onPaint(HWND page)
 {
     PAINTSTRUCT paint;
@@ -393,9 +408,11 @@ void onCommand(HWND page, int id, int notification)
         break;
     case IDC_CHECK_NO_DEFAULT:
         onIgnoreDefaultToggled(page);
+        redrawCheckBox(page, id);
         break;
     case IDC_CHECK_NO_NAVIGATION:
         onNavigationToggled(page);
+        redrawCheckBox(page, id);
         break;
     case IDC_IMAGE_DELETE:
         if (isTap(notification))
@@ -414,6 +431,8 @@ void onCommand(HWND page, int id, int notification)
             markGestureChanged(page, id - IDC_COMBO_PRESS);
         else if (notification == CBN_EDITCHANGE)
             onGestureTyped(page, id - IDC_COMBO_PRESS);
+        else if (notification == CBN_KILLFOCUS)
+            onGestureListLeft(control(page, id));
         break;
     case IDC_IMAGE_SAVE_PRESS:
     case IDC_IMAGE_SAVE_DOUBLE:

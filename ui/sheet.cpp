@@ -15,6 +15,7 @@
 #include "ui/app_state.h"
 #include "ui/buttons_page.h"
 #include "ui/settings_page.h"
+#include "ui/sheet_focus.h"
 
 SheetState sheetState;
 
@@ -73,6 +74,7 @@ void onSheetInitialized(HWND sheet)
     dialogInfo.hDlg = sheet;
     dialogInfo.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
     SHInitDialog(&dialogInfo);
+    followSheetFocus(sheet);
 
     SHMENUBARINFO menuBar = {};
     menuBar.cbSize = sizeof menuBar;

@@ -2,10 +2,10 @@
 // Today screen. Its window's class and title come from the command line
 // (/class NAME /title TEXT), and /delay MS keeps the window hidden that long, like an
 // application that is slow to start. It journals its start, when its window comes to the
-// front, and the close request; with /keys 1 also each key that reaches it. As a handheld's
-// application it runs once: a second start brings the running one forward and ends
-// (journalled as "again"), and its window fills the screen below the navigation bar, without
-// a caption, its title at its own top. The Today screen is the device's shell: it lies behind
+// front, and the close request; with /keys 1 also each key-down and key-up that reaches it.
+// As a handheld's application it runs once: a second start brings the running one forward and
+// ends (journalled as "again"), and its window fills the screen below the navigation bar,
+// without a caption, its title at its own top. The Today screen is the device's shell: it lies behind
 // everything and holds the navigation bar, with the Start menu at its left.
 #include <windows.h>
 #include <objbase.h>
@@ -66,10 +66,13 @@ void showInFront(HWND window)
     journal("shown");
 }
 
-void journalKey(WPARAM key)
+// The key and its whole lParam (repeat count, scan code, extended-key bit, previous state),
+// so that a test can tell a key passed on from the key itself.
+void journalKey(UINT message, WPARAM key, LPARAM lParam)
 {
     char line[64];
-    std::snprintf(line, sizeof line, "key 0x%02X", static_cast<unsigned>(key));
+    std::snprintf(line, sizeof line, "%s 0x%02X lparam=0x%08lX", message == WM_KEYDOWN ? "key" : "keyup",
+                  static_cast<unsigned>(key), static_cast<unsigned long>(lParam & 0xFFFFFFFF));
     journal(line);
 }
 
@@ -138,8 +141,9 @@ LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
 #endif
     case WM_KEYDOWN:
+    case WM_KEYUP:
         if (demo.journalKeys)
-            journalKey(wParam);
+            journalKey(message, wParam, lParam);
         break;
     case WM_TIMER:
         if (wParam == kShowTimer) {

@@ -56,7 +56,6 @@ using walk::Sequence;
 const wchar_t kProfileFolder[] = L"C:\\My Documents\\quillWend";
 const wchar_t kDemoApp[] = L"C:\\Program Files\\Demo Apps\\demoApp.exe";
 const wchar_t kCompanion[] = L"C:\\Program Files\\quillWEND\\quillWarp.exe";
-const wchar_t kKeyboardDriver[] = L"C:\\windows\\quillKeyboard.exe";
 const wchar_t kNotepad[] = L"C:\\windows\\system32\\notepad.exe";
 const wchar_t kTodayScreen[] = L"C:\\windows\\todayScreen.exe";
 const wchar_t kKeyLogArguments[] = L"/class KeyLogCls /title KeyLog /keys 1";
@@ -73,57 +72,15 @@ const DWORD kOutcomeMs = 8000;
 // The actions without an argument the walk stores: keys, nothing, and the handheld's own.
 const char* const kPlainActions[10] = {"S1", "S2", "S5", "S8", "S9", "00", "A7", "N1", "M4", "R1"};
 
-// The device's keyboard driver, told of the buttons on its standard input as the frame does.
+// The device's keyboard driver, told of the buttons by their index.
 class KeyboardDriver {
 public:
-    bool start()
-    {
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE read = nullptr;
-        if (!CreatePipe(&read, &write_, &inherit, 0))
-            return false;
-        SetHandleInformation(write_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = read;
-        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        std::wstring commandLine = L"\"" + std::wstring(kKeyboardDriver) + L"\"";
-        bool started = CreateProcessW(kKeyboardDriver, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, L"C:\\",
-                                      &startup, &process_) != FALSE;
-        CloseHandle(read);
-        return started && device::waitUntil([] { return device::journalCount(L"quillKeyboard", "start") == 1; }, 30000);
-    }
-    ~KeyboardDriver()
-    {
-        if (write_)
-            CloseHandle(write_);  // the end of its input lets every key go and ends it
-        if (process_.hProcess) {
-            if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-                device::endProcess(process_.dwProcessId);
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
-    }
-    // Sends one key's move and waits for the driver's journal to say it was sent.
-    bool key(int button, bool down)
-    {
-        std::string text = std::string(down ? "down " : "up ") + kButtonNames[button] + "\n";
-        DWORD written = 0;
-        std::size_t before = device::journal(L"quillKeyboard").size();
-        WriteFile(write_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return device::waitUntil([&] { return device::journal(L"quillKeyboard").size() > before; }, kOutcomeMs);
-    }
-    void press(int button)
-    {
-        key(button, true);
-        key(button, false);
-    }
+    bool start() { return driver_.start(); }
+    bool key(int button, bool down) { return driver_.key(kButtonNames[button], down); }
+    void press(int button) { driver_.press(kButtonNames[button]); }
 
 private:
-    HANDLE write_ = nullptr;
-    PROCESS_INFORMATION process_ = {};
+    device::KeyboardDriver driver_;
 };
 
 std::vector<std::string> gestureLines(std::size_t from)
@@ -239,8 +196,8 @@ const int kTabStops[] = {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COM
                          IDC_CHECK_NO_NAVIGATION};
 
 // Kinds of step the walk leaves out (QUILL_WALK_SKIP, separated by commas: tab, enter, type,
-// escape, updown; empty, the empty entry; dots, the macro with dots in its name; long, typed
-// names wider than the field; pad, picks given with the pad's keys), to look past a fault
+// escape, updown, slider; empty, the empty entry; dots, the macro with dots in its name; long,
+// typed names wider than the field; pad, picks given with the pad's keys), to look past a fault
 // already known.
 bool skipped(const char* kind)
 {
@@ -373,6 +330,7 @@ private:
         if (!quill_.start(problem))
             return false;
         model_.start(lang_);
+        noteCompanionReload();
         sheetPage_ = 0;
         HWND list = GetDlgItem(quill_.page, IDC_COMBO_PRESS);
         entries_.clear();
@@ -698,7 +656,7 @@ private:
         HWND sheet = quill_.sheet;
         HWND settings = reinterpret_cast<HWND>(walk::send(sheet, PSM_INDEXTOHWND, 1, 0));
         std::vector<Answer> answers;
-        int kind = random_.weighted({25, 15, 20, 25, 15});
+        int kind = random_.weighted({25, 15, 20, 25, 15, 15});
         if (kind == 0) {  // the hold delay
             static const int kPositions[] = {0, 100, 300, 600, 900};
             int position = kPositions[random_.below(5)];
@@ -752,12 +710,104 @@ private:
             if (*shown != expected)
                 problems->push_back("the code shows \"" + walk::printable(*shown) + "\", expected \"" +
                                     walk::printable(expected) + "\"");
+            noteCompanionReload();
         } else if (kind == 3) {
             perform("page Buttons", [sheet] { walk::send(sheet, PSM_SETCURSEL, 0, 0); }, answers, problems);
             sheetPage_ = 0;
+        } else if (kind == 5) {
+            if (!skipped("slider"))
+                sliderByArrowsStep(problems);
         } else {
             ok(problems);
         }
+    }
+
+    // The profiles and settings the companion read last: at quillWend's start and when learning
+    // ends; the diskettes' files in between it reads after OK.
+    void noteCompanionReload()
+    {
+        companionFiles_ = model_.files;
+        companionSettings_ = model_.savedSettings();
+    }
+
+    // The hold-delay slider moved by the pad's arrows through the keyboard driver, with
+    // quillWend in front: the companion passes each on (nothing assigned, or navigation left
+    // alone) and the slider moves a step, as with no companion. The focus gets there with Tab.
+    void sliderByArrowsStep(std::vector<std::string>* problems)
+    {
+        const Front quillWend{false, "quillWENDCls", "C:\\Program Files\\quillWEND\\quillWend.exe", "quillWend"};
+        CompanionModel companion(companionFiles_, companionSettings_);
+        std::vector<int> arrows;
+        std::vector<std::string> expectedLines;
+        int position = model_.shownDelay();
+        for (int i = 0, count = 1 + random_.below(3); i < count; ++i) {
+            int arrow = 5 + random_.below(4);  // up, down, left, right
+            Outcome outcome = companion.expect(quillWend, arrow, 0);
+            if (outcome.lines.size() != 1 || outcome.lines[0].find("result=passed on:") == std::string::npos)
+                return;  // the default profile gives the arrow an action
+            arrows.push_back(arrow);
+            expectedLines.push_back(outcome.lines[0]);
+            // Right and Down move the slider up by a line, Left and Up down.
+            position = std::min(1700, std::max(0, position + (arrow == 6 || arrow == 8 ? 1 : -1)));
+        }
+        model_.setDelay(position);
+        // Now and then the Today screen comes in front first, and quillWend back by its main
+        // window: the slider keeps the focus.
+        bool away = random_.chance(50);
+        std::string said = away ? "Today screen, back by the main window, arrows" : "arrows";
+        for (int arrow : arrows)
+            said += std::string(" ") + kButtonNames[arrow];
+        HWND sheet = quill_.sheet;
+        HWND settings = reinterpret_cast<HWND>(walk::send(sheet, PSM_INDEXTOHWND, 1, 0));
+        HWND slider = GetDlgItem(settings, IDC_SLIDER_DELAY);
+        KeyboardDriver* driver = &driver_;
+        std::size_t journalFrom = device::journal(L"quillWarp").size();
+        auto focused = std::make_shared<bool>(false);
+        perform(said + " on the hold-delay slider",
+                [sheet, slider, driver, arrows, position, focused, away] {
+                    takeKeyboard(sheet);
+                    for (int tab = 0; tab < 6 && focusOf(sheet) != slider; ++tab) {
+                        HWND before = focusOf(sheet);
+                        device::pressDeviceKey(VK_TAB, false);
+                        device::waitUntil([&] { return focusOf(sheet) != before; }, kOutcomeMs);
+                    }
+                    *focused = focusOf(sheet) == slider;
+                    if (!*focused)
+                        return;
+                    if (away)
+                        comeBackByTheMainWindow(sheet);
+                    for (int arrow : arrows)
+                        driver->press(arrow);
+                    device::waitUntil([&] { return walk::send(slider, TBM_GETPOS, 0, 0) == position; }, kOutcomeMs);
+                },
+                {}, problems);
+        if (!*focused) {
+            problems->push_back("Tab never brought the focus to the hold-delay slider");
+            return;
+        }
+        device::waitUntil([&] { return gestureLines(journalFrom).size() >= expectedLines.size(); }, kOutcomeMs);
+        std::vector<std::string> lines = gestureLines(journalFrom);
+        if (lines != expectedLines)
+            problems->push_back("the companion journalled\n      " + join(lines, "\n      ") + "\n    expected\n      " +
+                                join(expectedLines, "\n      "));
+        LRESULT shown = walk::send(slider, TBM_GETPOS, 0, 0);
+        if (shown != position)
+            problems->push_back("the slider shows " + std::to_string(shown) + ", expected " + std::to_string(position));
+    }
+
+    // The Today screen in front, then quillWend's main window brought forward, as a second
+    // start or the task list does; settled before the next key.
+    static void comeBackByTheMainWindow(HWND sheet)
+    {
+        HWND today = FindWindowW(L"DesktopExplorerWindow", L"Desktop");
+        SetForegroundWindow(today);
+        device::waitUntil([today] { return GetForegroundWindow() == today; }, kOutcomeMs);
+        device::settleFront();
+        HWND owner = GetWindow(sheet, GW_OWNER);
+        SetForegroundWindow(owner);
+        device::waitUntil(
+            [owner, sheet] { return GetForegroundWindow() == owner || GetForegroundWindow() == sheet; }, kOutcomeMs);
+        device::settleFront();
     }
 
     // OK: the sheet ends, the companion reloads, and the handheld is used.
@@ -972,6 +1022,8 @@ private:
     walk::Model model_;
     walk::RemoteQuill quill_;
     KeyboardDriver driver_;
+    std::map<std::wstring, std::string, walk::LessIgnoringCase> companionFiles_;
+    walk::DeviceSettings companionSettings_;
     std::vector<std::wstring> entries_;  // a gesture list's entries, in order
     std::vector<std::string> steps_;
     int lang_ = 0;

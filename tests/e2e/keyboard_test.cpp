@@ -141,3 +141,90 @@ TEST_F(KeyboardTest, TheKeysMoveBetweenTabStopsAndNeverEndTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the window in front is one of quillWend's: its sheet or its main window.
+bool quillWendInFront(HWND sheet)
+{
+    HWND front = GetForegroundWindow();
+    DWORD frontProcess = 0, quillProcess = 0;
+    GetWindowThreadProcessId(front, &frontProcess);
+    GetWindowThreadProcessId(sheet, &quillProcess);
+    return front && frontProcess == quillProcess;
+}
+
+// The slider's position, once a key may have moved it.
+LRESULT sliderMovedFrom(HWND slider, LRESULT before)
+{
+    device::waitUntil([&] { return SendMessageW(slider, TBM_GETPOS, 0, 0) != before; }, kKeyWaitMs);
+    return SendMessageW(slider, TBM_GETPOS, 0, 0);
+}
+
+}  // namespace
+
+// Whenever quillWend comes to the front, at its start and back from another program by its
+// sheet or by its main window, the keys act at once on a control of the page shown: the one
+// that had the focus, or the page's first tab stop.
+TEST_F(KeyboardTest, InFrontTheFocusIsOnAControlOfThePageShown)
+{
+    // The device's shell, with its navigation bar over every program, as on the handheld.
+    ASSERT_NE(nullptr, device::start(L"C:\\windows\\todayScreen.exe"));
+    ASSERT_TRUE(device::waitUntil([] { return FindWindowW(L"DesktopExplorerWindow", L"Desktop") != nullptr; }, 15000));
+    HANDLE process = device::start(kProgram);
+    ASSERT_NE(nullptr, process);
+    ASSERT_TRUE(device::waitUntil([] { return findQuillWendSheet() != nullptr; }, 15000));
+    HWND sheet = findQuillWendSheet();
+    HWND mainWindow = FindWindowW(L"quillWENDCls", L"quillWend");
+    ASSERT_TRUE(device::waitUntil([sheet] { return quillWendInFront(sheet); }, 5000));
+    // The first key acts on the Buttons page's first tab stop, the App list, without a tap.
+    press(VK_TAB);
+    EXPECT_TRUE(device::waitUntil([sheet] { return focusedId(sheet) == 1011; }, kKeyWaitMs))
+        << "Tab at start goes from the App list to the press list, not to " << focusedId(sheet);
+    device::settleFront();
+
+    // The Settings page from the keyboard, its slider focused.
+    press(VK_TAB, false, true);
+    HWND settings = nullptr;
+    ASSERT_TRUE(device::waitUntil(
+        [&] { return (settings = pageOf(sheet, 1)) != nullptr && IsWindowVisible(settings); }, kKeyWaitMs));
+    ASSERT_EQ(1015, moveWith(sheet, VK_TAB));
+    HWND slider = GetDlgItem(settings, 1015);
+
+    const struct {
+        const char* how;
+        HWND window;
+        bool fromTabStrip;  // the sheet's tab strip had the focus, which is no control of the page
+    } kReturns[] = {{"by its sheet", sheet, false},
+                    {"by its sheet, the tab strip focused", sheet, true},
+                    {"by its main window", mainWindow, false},
+                    {"by its main window, the tab strip focused", mainWindow, true}};
+    for (const auto& back : kReturns) {
+        if (back.fromTabStrip) {
+            // A page shown again with Ctrl+Tab leaves the focus on the tab strip.
+            for (int page = 0; page < 3; ++page)
+                press(VK_TAB, false, true);
+            ASSERT_TRUE(device::waitUntil([&] { return IsWindowVisible(settings) && focusedId(sheet) == 12320; },
+                                          kKeyWaitMs));
+        }
+        HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                     nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(other);
+        ASSERT_TRUE(device::waitUntil([&] { return GetForegroundWindow() == other; }, kKeyWaitMs));
+        device::settleFront();
+        SetForegroundWindow(back.window);
+        EXPECT_TRUE(device::waitUntil([sheet] { return quillWendInFront(sheet); }, kKeyWaitMs)) << back.how;
+        device::settleFront();
+        EXPECT_TRUE(device::waitUntil([&] { return focused(sheet) == slider; }, kKeyWaitMs))
+            << back.how << ": the slider has the focus, not " << focusedId(sheet);
+        LRESULT before = SendMessageW(slider, TBM_GETPOS, 0, 0);
+        press(VK_RIGHT);
+        EXPECT_EQ(before + 1, sliderMovedFrom(slider, before)) << back.how << ": Right moves the slider";
+        press(VK_LEFT);
+        EXPECT_EQ(before, sliderMovedFrom(slider, before + 1)) << back.how << ": Left moves it back";
+        DestroyWindow(other);
+    }
+
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_EQ(0u, device::waitForExit(process, 10000));
+}

@@ -92,7 +92,13 @@ TEST_F(StartupTest, SecondInstanceBringsTheFirstForwardAndTouchesNothing)
     HANDLE second = device::start(kProgram);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(0u, device::waitForExit(second, 10000)) << "second instance exits with 0";
-    EXPECT_TRUE(device::waitUntil([&] { return GetForegroundWindow() == firstWindow; }, 3000))
+    // Its main window hands the front on to its sheet, which takes the keys.
+    EXPECT_TRUE(device::waitUntil(
+        [&] {
+            HWND front = GetForegroundWindow();
+            return front && (front == firstWindow || GetWindow(front, GW_OWNER) == firstWindow);
+        },
+        3000))
         << "first instance brought forward";
     EXPECT_EQ(777, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"delay")) << "registry untouched";
     EXPECT_EQ(journalBefore, device::journal(L"quillWarp").size()) << "companion not told";

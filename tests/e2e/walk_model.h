@@ -89,6 +89,7 @@ public:
 
     // The Settings page: the slider, a button's code unmapped or learned. Saved on OK.
     void setDelay(int position) { shownDelay_ = position; }
+    int shownDelay() const { return shownDelay_; }
     void unmap(int button, bool yes, std::vector<Answer>* answers);
     // A code learned with a press; learning off saves every code the page holds.
     void learn(int button, unsigned code)

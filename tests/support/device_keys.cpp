@@ -12,6 +12,8 @@ void sendDeviceKey(WORD key, bool down)
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    if (key == VK_LWIN || (key >= VK_LEFT && key <= VK_DOWN))
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     SendInput(1, &input, sizeof input);
 }
 
@@ -51,6 +53,48 @@ void settleFront()
         SendMessageTimeoutW(front, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer);
     }
     pumpFor(100);
+}
+
+bool KeyboardDriver::start()
+{
+    const wchar_t program[] = L"C:\\windows\\quillKeyboard.exe";
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr;
+    if (!CreatePipe(&read, &write_, &inherit, 0))
+        return false;
+    SetHandleInformation(write_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = read;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
+    bool started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, L"C:\\", &startup,
+                                  &process_) != FALSE;
+    CloseHandle(read);
+    return started && waitUntil([] { return journalCount(L"quillKeyboard", "start") == 1; }, 30000);
+}
+
+KeyboardDriver::~KeyboardDriver()
+{
+    if (write_)
+        CloseHandle(write_);  // the end of its input lets every key go and ends it
+    if (process_.hProcess) {
+        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
+            endProcess(process_.dwProcessId);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+}
+
+bool KeyboardDriver::key(const char* name, bool down)
+{
+    std::string text = std::string(down ? "down " : "up ") + name + "\n";
+    DWORD written = 0;
+    std::size_t before = journal(L"quillKeyboard").size();
+    WriteFile(write_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    return waitUntil([&] { return journal(L"quillKeyboard").size() > before; }, 8000);
 }
 
 bool keyIsFree(UINT modifiers, UINT key)

@@ -8,7 +8,8 @@
 
 namespace device {
 
-// One key event, down or up, as the keyboard sends it.
+// One key event, down or up, as the keyboard sends it (the arrows and the Windows key as
+// extended keys, as the device's keyboard driver sends them).
 void sendDeviceKey(WORD key, bool down);
 
 // A press of a device button: the key goes down and up, with the Win modifier held for the
@@ -28,6 +29,31 @@ void doublePressDeviceKey(WORD key, DWORD gapMs);
 // SendInput: a Win key injected before that moment would be let go of midway through a press.
 // A round trip to the window's thread and a short pump let the focus change pass first.
 void settleFront();
+
+// The device's keyboard driver (quillKeyboard.exe), told of the buttons and the pad on its
+// standard input as the device frame tells it: "1" to "5", "up", "down", "left", "right",
+// "centre". Its end lets go of every key it holds.
+class KeyboardDriver {
+public:
+    KeyboardDriver() = default;
+    ~KeyboardDriver();
+    KeyboardDriver(const KeyboardDriver&) = delete;
+    KeyboardDriver& operator=(const KeyboardDriver&) = delete;
+
+    // Starts it and waits for its start line.
+    bool start();
+    // Sends one key's move and waits for the driver's journal to say it was sent.
+    bool key(const char* name, bool down);
+    void press(const char* name)
+    {
+        key(name, true);
+        key(name, false);
+    }
+
+private:
+    HANDLE write_ = nullptr;
+    PROCESS_INFORMATION process_ = {};
+};
 
 // Whether another window could take this key as a hot key now.
 bool keyIsFree(UINT modifiers, UINT key);

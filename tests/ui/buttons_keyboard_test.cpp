@@ -465,3 +465,97 @@ TEST_F(ButtonsKeyboardTest, ATypedNameWiderThanTheFieldIsTakenAndStoredWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// The control's pixels as it is drawn now (nothing redrawn for the look), row by row from
+// column fromX.
+std::vector<COLORREF> drawnPixels(HWND control, int fromX)
+{
+    RECT client;
+    GetClientRect(control, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(control);
+    HDC copy = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ before = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = fromX; x < client.right; ++x)
+            pixels.push_back(GetPixel(copy, x, y));
+    SelectObject(copy, before);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(control, dc);
+    return pixels;
+}
+
+// How many pixels differ between two pictures of the same control.
+int differing(const std::vector<COLORREF>& one, const std::vector<COLORREF>& other)
+{
+    int count = one.size() == other.size() ? 0 : -1;
+    for (std::size_t i = 0; count >= 0 && i < one.size(); ++i)
+        count += one[i] != other[i];
+    return count;
+}
+
+int highlighted(HWND control)
+{
+    int count = 0;
+    for (COLORREF pixel : drawnPixels(control, 0))
+        count += pixel == GetSysColor(COLOR_HIGHLIGHT);
+    return count;
+}
+
+}  // namespace
+
+// Tab through the gesture lists, each holding a text: the focused one shows its text
+// highlighted, the others none. A check box reached with Tab keeps its focus rectangle
+// after Space ticks it.
+TEST_F(ButtonsKeyboardTest, OnlyTheFocusedControlLooksFocusedAndItAlwaysShowsIt)
+{
+    HWND page = openWithKeyboard();
+    ASSERT_NE(nullptr, page);
+    for (int gesture = 0; gesture < 3; ++gesture) {
+        ASSERT_TRUE(focusList(page, gesture));
+        ASSERT_TRUE(typeInto(page, gesture, L"Zebra Pad"));
+    }
+    HWND check = GetDlgItem(page, IDC_CHECK_NO_NAVIGATION);
+    // Right of the box itself, where the focus rectangle goes round the text.
+    const int textFrom = 16;
+    std::vector<COLORREF> unfocused = drawnPixels(check, textFrom);
+    SetFocus(GetDlgItem(page, IDC_COMBO_APP));
+    const int order[] = {IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COMBO_DOUBLE};
+    for (int id : order) {
+        int before = focusedId();
+        press(VK_TAB);
+        ASSERT_TRUE(waitUntil([before] { return focusedId() != before; }, kKeyWaitMs));
+        ASSERT_EQ(id, focusedId());
+        for (int other : order) {
+            int pixels = highlighted(GetDlgItem(page, other));
+            if (other == id)
+                EXPECT_GT(pixels, 0) << "list " << other << " has the focus and shows its text selected";
+            else
+                EXPECT_EQ(0, pixels) << "list " << other << " looks focused while " << id << " has the focus";
+        }
+    }
+    press(VK_TAB);
+    ASSERT_TRUE(waitUntil([] { return focusedId() == IDC_CHECK_NO_NAVIGATION; }, kKeyWaitMs));
+    for (int other : order)
+        EXPECT_EQ(0, highlighted(GetDlgItem(page, other))) << "list " << other << " with the check box focused";
+    std::vector<COLORREF> focused = drawnPixels(check, textFrom);
+    EXPECT_GT(differing(unfocused, focused), 0) << "the check box shows its focus rectangle";
+    for (int tick = 0; tick < 2; ++tick) {
+        std::vector<COLORREF> box = drawnPixels(check, 0);
+        press(VK_SPACE);
+        // Ticked or cleared and drawn so, with nothing of the page left to paint.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return drawnPixels(check, 0) != box && !GetUpdateRect(check, nullptr, FALSE) &&
+                       !GetUpdateRect(page, nullptr, FALSE);
+            },
+            kKeyWaitMs));
+        EXPECT_EQ(IDC_CHECK_NO_NAVIGATION, focusedId());
+        EXPECT_EQ(0, differing(focused, drawnPixels(check, textFrom))) << "Space " << tick + 1 << ": the focus rectangle still shows";
+    }
+}
