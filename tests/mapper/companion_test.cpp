@@ -532,9 +532,12 @@ TEST_F(CompanionTest, RecordStartStopIsTheRecordingSignalWhileARecordingIsArmed)
     device::pressDeviceKey(kButton1);
     std::vector<std::string> lines = waitForGestures(2);
     ASSERT_EQ(2u, lines.size()) << "button 4 is no gesture while armed";
-    EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=recording signal", lines[0]);
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=recording signal: start", lines[0]);
     EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=not done: no recording armed", lines[1]);
     EXPECT_EQ(1u, device::journalCount(L"quillWarp", "SIGNAL")) << "button 4's press passed on as the signal";
+    std::vector<std::string> journal = device::journal(L"quillWarp");
+    EXPECT_TRUE(std::find(journal.begin(), journal.end(), "SIGNAL stop") != journal.end())
+        << "button 4's signal, after R1's start, is the stop";
     EXPECT_EQ(2, signals());
     DestroyWindow(quillWend);
 }
