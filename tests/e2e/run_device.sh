@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The run device as a person uses it, through the real X server (xdotool): clicks on the
+# The run device as a person uses it, through the real X server (xdotool): the README's first
+# steps again and again on a busy machine, the bar on top of the Today screen after each end of
+# quillWend and Start opening the menu; clicks on the
 # frame's buttons and the host's F1 reach the application in front as the handheld's key
 # events, the companion acts on them in that application, which stays in front, and the
 # frame's line says what each did, each press numbered anew, a pad direction with nothing
@@ -9,8 +11,10 @@
 # quillWend's question fits the screen and is answered by a click; with Wine's programs in
 # front the bar's Start opens the menu, the bar names the program, whose window fills the
 # screen below the bar (a fixed-size one lies inside), and Start brings a running program
-# forward; the README's Notepad step as written, the bar's OK closing the picker and the
-# sheet, and the macro typing into Notepad; a key held when the device closes goes up. Then
+# forward, each program the shell brings forward drawn active; the README's Notepad step as
+# written, with a second start of quillWend bringing its sheet forward as it was, the bar's OK
+# closing the picker and the sheet, the macro typing into Notepad, and a button assigned Notepad
+# bringing the running one forward; a key held when the device closes goes up. Then
 # scripts/run.sh --demo on its own device, headless, which sees only itself.
 # Usage: run_device.sh BUILD_DIR
 set -uo pipefail
