@@ -92,8 +92,15 @@ TEST_F(StartupTest, SecondInstanceBringsTheFirstForwardAndTouchesNothing)
     HANDLE second = device::start(kProgram);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(0u, device::waitForExit(second, 10000)) << "second instance exits with 0";
-    EXPECT_TRUE(device::waitUntil([&] { return GetForegroundWindow() == firstWindow; }, 3000))
-        << "first instance brought forward";
+    // Its sheet, which the main window owns and stands behind, is what comes forward.
+    EXPECT_TRUE(device::waitUntil(
+        [&] {
+            HWND front = GetForegroundWindow();
+            return front && GetWindow(front, GW_OWNER) == firstWindow &&
+                   FindWindowExW(front, nullptr, L"SysTabControl32", nullptr);
+        },
+        3000))
+        << "first instance's sheet brought forward";
     EXPECT_EQ(777, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"delay")) << "registry untouched";
     EXPECT_EQ(journalBefore, device::journal(L"quillWarp").size()) << "companion not told";
     EXPECT_FALSE(device::fileExists(kLog)) << "nothing logged";
