@@ -22,9 +22,9 @@ struct CapturedIdentity {
 bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured);
 
 // Starts the Start-menu shortcut "appName.lnk", or brings the program forward when it runs
-// already (one copy of a program, as the Start menu keeps it); without one, a name holding "Today Screen"
-// or "Heute" brings the Today screen to the front. 0 when the Today screen was brought
-// forward, 1 otherwise.
+// already (one copy of a program, as the Start menu keeps it); without one, a name holding
+// "Today Screen" or "Heute" brings the Today screen to the front. 0 when the Today screen was
+// brought forward, 1 otherwise.
 int launchShortcut(const wchar_t* appName);
 
 // The Today screen's window (class "DesktopExplorerWindow", title "Desktop"); null when it
