@@ -322,6 +322,10 @@ check "Start with File Manager in front: Minesweeper started" 300 in_front WineM
 check_bar "the bar names Minesweeper" WineMine
 check "Minesweeper, of a fixed size, lies below the bar" 100 placed WineMine "0 26 160 252 fixed"
 check "the bar drawn on top of Wine's programs" 100 bar_drawn
+# A program's window made over the bar's place shows below it the first time it shows.
+first=$(wine "$player" firstshow | tr -d '\r')
+[ "$first" = "0 26 240 320" ] && ok "a window made at the top left first shows filling the area below the bar" ||
+  fail "a window made at the top left first showed at $first"
 # One instance: Start brings a running program forward.
 start_from_menu Down Down Down Down Down Down Down Return
 check "Start -> Notepad while Notepad runs: the running one in front" 300 in_front Notepad
