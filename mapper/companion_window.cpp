@@ -30,7 +30,7 @@ struct CompanionState {
     UINT pauseMessage;
     UINT quitMessage;
     bool recordingArmed;
-    bool recordingStarted;  // a signal since the arming started the recording; the next ends it
+    int signalsSinceArming;  // the first starts the recording, the next ends it
     bool watching;  // the key watch runs: presses and key-ups come from it, not as hot keys
     GestureTracker tracker;
     UINT trackedKey;
@@ -110,7 +110,7 @@ void onAnnouncement(UINT message)
 {
     std::string line = messageName(message);
     // An armed recording ended before a signal started it: the user's button 4 is given back.
-    if (message == MSG_RECORD_ENDED && companion.recordingArmed && !companion.recordingStarted)
+    if (message == MSG_RECORD_ENDED && companion.recordingArmed && companion.signalsSinceArming == 0)
         line += " unstarted";
     line += announcementSnapshot();
     switch (message) {
@@ -128,7 +128,7 @@ void onAnnouncement(UINT message)
         if (message == MSG_RECORD_ARMED)
             interruptOutput("recording armed");
         companion.recordingArmed = message == MSG_RECORD_ARMED;
-        companion.recordingStarted = false;
+        companion.signalsSinceArming = 0;
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
     }
@@ -151,8 +151,7 @@ const char* passRecordingSignal()
     if (!quillWend)
         return nullptr;
     PostMessageW(quillWend, WM_HOTKEY, 0, 0);
-    companion.recordingStarted = !companion.recordingStarted;
-    return companion.recordingStarted ? "start" : "stop";
+    return companion.signalsSinceArming++ % 2 == 0 ? "start" : "stop";
 }
 
 void journalGesture(int button, int gesture, const std::string& profile, const char* slot, const std::string& result)
