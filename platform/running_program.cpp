@@ -19,7 +19,16 @@ void bringForward(HWND window)
 #else
     if (IsIconic(window))
         ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(GetLastActivePopup(window));
+    // Each window knows the last pop-up it owns that was active; a dialog the sheet has open is
+    // the sheet's, not the main window's.
+    HWND front = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        HWND popup = GetLastActivePopup(front);
+        if (!popup || popup == front || !IsWindowVisible(popup))
+            break;
+        front = popup;
+    }
+    SetForegroundWindow(front);
 #endif
 }
 

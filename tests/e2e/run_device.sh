@@ -381,6 +381,11 @@ check "a second start: one quillWend" 10 one_quillwend
 wine "$player" tap "$(id IDC_IMAGE_SAVE_PRESS)"
 greeting=($(wine "$player" picker | tr -d '\r' | sed -n 's/^item Greeting //p'))
 [ ${#greeting[@]} = 2 ] && ok "the picker lists Greeting" || fail "the picker: $(wine "$player" picker)"
+# Another start with the picker open: the picker, which the sheet has open, comes forward.
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+check_bar "a second start with the picker open: the picker in front, the bar's OK its own" Macros ok
 click_at $((screen[0] + greeting[0])) $((screen[1] + greeting[1]))
 check_bar "the bar names the picker and carries OK" Macros ok
 click_at "${bar_ok[@]}"
