@@ -5,6 +5,7 @@
 #include "base/companion.h"
 #include "base/log.h"
 #include "platform/device_root.h"
+#include "platform/running_program.h"
 #include "profiles/app_profiles.h"
 #include "ui/sheet.h"
 
@@ -16,13 +17,14 @@ const wchar_t kStartingMutex[] = L"quillWendStarting";
 // The first start's start-up, the profile list read among it, takes well under this.
 constexpr DWORD kStartWaitMs = 30000;
 
-// Brings the running quillWend forward; false when none runs.
+// Brings the running quillWend forward; false when none runs. Its main window stands behind
+// the sheet: the sheet comes forward (or the picker or question it has open), whole, as it was.
 bool showRunningInstance()
 {
     HWND running = FindWindowW(L"quillWENDCls", L"quillWend");
     if (!running)
         return false;
-    SetForegroundWindow(running);
+    bringForward(running);
     return true;
 }
 

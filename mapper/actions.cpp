@@ -228,15 +228,14 @@ std::string todayToFront()
     return "Today screen to the front";
 }
 
-std::string recordingSignal(bool armed)
+std::string recordingSignal(const ActionContext& context)
 {
-    if (!armed)
+    if (!context.recordingArmed)
         return "not done: no recording armed";
-    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
-    if (!quillWend)
+    const char* what = context.passRecordingSignal ? context.passRecordingSignal() : nullptr;
+    if (!what)
         return "not done: quillWend is not running";
-    PostMessageW(quillWend, WM_HOTKEY, 0, 0);
-    return "recording signal";
+    return std::string("recording signal: ") + what;
 }
 
 // The key of a scroll action, 0 for none.
@@ -286,7 +285,7 @@ std::string performSlot(const char* slot, const ActionContext& context)
     if (!std::strcmp(code, "M3") || !std::strcmp(code, "M7"))
         return closeApplication(context.front->window, code[1] == '7');
     if (!std::strcmp(code, "R1"))
-        return recordingSignal(context.recordingArmed);
+        return recordingSignal(context);
     if (!std::strcmp(code, "00"))
         return "nothing: " + actionName(index);
     return "performed " + actionName(index);

@@ -11,6 +11,9 @@ struct ActionContext {
     HWND companion;        // the companion's window, for the macro replay timer
     const FrontWindow* front;
     bool recordingArmed;   // R1 is quillWend's recording signal only while a recording is armed
+    // Passes the recording signal to quillWend: "start" or "stop", as quillWend takes it; null
+    // when no quillWend runs to take it.
+    const char* (*passRecordingSignal)();
 };
 
 // Performs the slot (not empty) and says what was done, or "not done: " and why.

@@ -31,6 +31,7 @@ struct CompanionState {
     UINT pauseMessage;
     UINT quitMessage;
     bool recordingArmed;
+    int signalsSinceArming;  // the first starts the recording, the next ends it
     bool watching;  // the key watch runs: presses and key-ups come from it, not as hot keys
     GestureTracker tracker;
     UINT trackedKey;
@@ -108,7 +109,11 @@ void reload()
 // is acted on, so that whoever reads it knows the companion is ready.
 void onAnnouncement(UINT message)
 {
-    std::string line = messageName(message) + announcementSnapshot();
+    std::string line = messageName(message);
+    // An armed recording ended before a signal started it: the user's button 4 is given back.
+    if (message == MSG_RECORD_ENDED && companion.recordingArmed && companion.signalsSinceArming == 0)
+        line += " unstarted";
+    line += announcementSnapshot();
     switch (message) {
     case MSG_CONFIG_CLOSED:
     case MSG_CONFIG_RELOAD:
@@ -124,6 +129,7 @@ void onAnnouncement(UINT message)
         if (message == MSG_RECORD_ARMED)
             interruptOutput("recording armed");
         companion.recordingArmed = message == MSG_RECORD_ARMED;
+        companion.signalsSinceArming = 0;
         holdSignalKey(companion.window, signalKey(companion.config), companion.recordingArmed);
         break;
     }
@@ -136,6 +142,17 @@ std::string profileName(const AppProfile* app, int matches)
     if (matches > 1)
         name += " (first of " + std::to_string(matches) + " matching)";
     return name;
+}
+
+// quillWend takes the first signal after the arming as the recording's start and the next as its
+// end, as the companion counts them here.
+const char* passRecordingSignal()
+{
+    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
+    if (!quillWend)
+        return nullptr;
+    PostMessageW(quillWend, WM_HOTKEY, 0, 0);
+    return companion.signalsSinceArming++ % 2 == 0 ? "start" : "stop";
 }
 
 void journalGesture(int button, int gesture, const std::string& profile, const char* slot, const std::string& result)
@@ -162,7 +179,7 @@ void performGesture(int button, Gesture gesture, const FrontWindow& front, UINT 
     } else if (companion.options.dryRun) {
         result = describeSlot(slot);
     } else {
-        ActionContext context = {companion.window, &front, companion.recordingArmed};
+        ActionContext context = {companion.window, &front, companion.recordingArmed, passRecordingSignal};
         result = performSlot(slot, context);
     }
     journalGesture(button, gesture, profile, slot, result);
@@ -197,11 +214,11 @@ void onGestureWaitOver()
     armGestureWait();
 }
 
+// Button 4 while a recording is armed: the journal says whether it started or ended it.
 void onRecordingSignal()
 {
-    journalLine("SIGNAL");
-    if (HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend"))
-        PostMessageW(quillWend, WM_HOTKEY, 0, 0);
+    const char* what = passRecordingSignal();
+    journalLine(what ? std::string("SIGNAL ") + what : "SIGNAL lost: quillWend is not running");
 }
 
 void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, const char* why)

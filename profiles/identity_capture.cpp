@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/core_calls.h"
+#include "platform/running_program.h"
 #include "profiles/text_convert.h"
 
 namespace {
@@ -33,8 +34,10 @@ bool isTodayScreen(HWND window)
 
 namespace {
 
-// today receives the Today screen's window when that was brought forward.
-Launch launchByName(const wchar_t* appName, HWND* today)
+// today receives the Today screen's window when that was brought forward. With oneCopy a
+// program that runs already is brought forward instead, as the Start menu does; a capture
+// starts its own copy, which it closes again.
+Launch launchByName(const wchar_t* appName, HWND* today, bool oneCopy)
 {
     wchar_t startMenu[kPathCapacity] = L"";
     wchar_t sought[kPathCapacity];
@@ -43,6 +46,8 @@ Launch launchByName(const wchar_t* appName, HWND* today)
     if (formed && SHGetSpecialFolderPathW(nullptr, startMenu, CSIDL_STARTMENU, FALSE))
         findFile(startMenu, sought, found);
     if (found[0]) {
+        if (oneCopy && showRunningProgram(found))
+            return Launch::Started;
         SHELLEXECUTEINFOW execute = {};
         execute.cbSize = sizeof execute;
         execute.lpFile = found;
@@ -120,7 +125,7 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
 {
     HWND noted = GetForegroundWindow();
     HWND today = nullptr;
-    Launch launched = launchByName(appName, &today);
+    Launch launched = launchByName(appName, &today, false);
     if (launched == Launch::Nothing)
         return false;
     HWND front = windowInFront(launched, noted, today);
@@ -148,7 +153,7 @@ int launchShortcut(const wchar_t* appName)
 Launch launchProgram(const wchar_t* appName)
 {
     HWND today = nullptr;
-    return launchByName(appName, &today);
+    return launchByName(appName, &today, true);
 }
 
 void findFile(const wchar_t* folder, const wchar_t* fileName, wchar_t* result)

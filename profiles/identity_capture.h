@@ -21,9 +21,10 @@ struct CapturedIdentity {
 // the front.
 bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured);
 
-// Starts the Start-menu shortcut "appName.lnk"; without one, a name holding "Today Screen"
-// or "Heute" brings the Today screen to the front. 0 when the Today screen was brought
-// forward, 1 otherwise.
+// Starts the Start-menu shortcut "appName.lnk", or brings the program forward when it runs
+// already (one copy of a program, as the Start menu keeps it); without one, a name holding
+// "Today Screen" or "Heute" brings the Today screen to the front. 0 when the Today screen was
+// brought forward, 1 otherwise.
 int launchShortcut(const wchar_t* appName);
 
 // The Today screen's window (class "DesktopExplorerWindow", title "Desktop"); null when it
@@ -33,8 +34,9 @@ bool isTodayScreen(HWND window);
 
 enum class Launch { Started, TodayInFront, Nothing };
 
-// The same launch, telling whether a shortcut was started, the Today screen brought to the
-// front, or nothing found (or the shell refused the shortcut).
+// The same launch, telling whether a shortcut was started (or its running program brought
+// forward), the Today screen brought to the front, or nothing found (or the shell refused the
+// shortcut).
 Launch launchProgram(const wchar_t* appName);
 
 // The executable path of the process owning window (room for kPathCapacity characters);

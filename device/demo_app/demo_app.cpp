@@ -84,7 +84,9 @@ void paintToday(HWND window)
     HDC dc = BeginPaint(window, &paint);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(60, 60, 60));
-    RECT hint = {12, 250, 228, 316};
+    RECT client;
+    GetClientRect(window, &client);
+    RECT hint = {12, client.bottom - 70, 228, client.bottom - 4};
     DrawTextW(dc, L"Tap Start for the programs, and Start, Settings, Buttons to change what the buttons do.", -1,
               &hint, DT_WORDBREAK | DT_CENTER);
     EndPaint(window, &paint);
@@ -218,6 +220,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (!createShellBar(instance, window))
         return 1;
+    // Below the bar, like every program: Wine raises a window on the X server whenever it takes
+    // the keyboard focus, whatever its place among Windows' windows, and a Today screen under
+    // the bar's place would then lie over it.
+    RECT below = programArea();
+    SetWindowPos(window, nullptr, below.left, below.top, below.right - below.left, below.bottom - below.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 #endif
     // Marks the window as a stand-in's, so a test's clean-up can find and end it.
     SetPropW(window, L"quillDemoApp", reinterpret_cast<HANDLE>(1));

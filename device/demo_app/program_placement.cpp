@@ -1,4 +1,4 @@
-// Where the shell puts each program's main window: as on a handheld, in the area between the
+// Where the shell puts each program's windows: as on a handheld, in the area between the
 // navigation bar and the bottom of the screen.
 #include "device/demo_app/program_placement.h"
 
@@ -19,21 +19,30 @@ struct Fittings {
 };
 std::map<HWND, Fittings> fittings;
 
-bool ownWindow(HWND window)
+// The shell's own windows (the bar, the Today screen, the Start menu) are those of the bar's
+// process; this code runs there and, through the hook, in every program.
+bool shellWindow(HWND window)
 {
-    DWORD process = 0;
+    HWND bar = FindWindowW(kNavigationBarClass, nullptr);
+    DWORD shell = 0, process = 0;
+    if (bar)
+        GetWindowThreadProcessId(bar, &shell);
     GetWindowThreadProcessId(window, &process);
-    return process == GetCurrentProcessId();
+    return process == (bar ? shell : GetCurrentProcessId());
 }
 
-// A program's main window: shown, on the desktop, owned by none, and not one of the system's
-// own (menus, tool tips) nor the shell's.
-bool isMainWindow(HWND window)
+// A program's top-level window the shell places: on the desktop, not minimised, not one of the
+// system's passing pop-ups (menus, open lists, tool tips, which are topmost) nor the shell's.
+bool placedByShell(HWND window)
 {
     LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE), extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    return IsWindowVisible(window) && !IsIconic(window) && !(style & WS_CHILD) && !GetWindow(window, GW_OWNER) &&
-           GetAncestor(window, GA_PARENT) == GetDesktopWindow() && !(extended & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) &&
-           !ownWindow(window);
+    return !IsIconic(window) && !(style & WS_CHILD) && GetAncestor(window, GA_PARENT) == GetDesktopWindow() &&
+           !(extended & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)) && !shellWindow(window);
+}
+
+bool isMainWindow(HWND window)
+{
+    return placedByShell(window) && !GetWindow(window, GW_OWNER);
 }
 
 // A window the user can size fills the area below the bar; one of a fixed size is moved
@@ -54,11 +63,39 @@ RECT fittedRect(HWND window, const RECT& area)
     return RECT{left, top, left + width, top + height};
 }
 
+// An owned window (a dialog) keeps its size and place, unless it would reach over the bar: then
+// it comes down to just below it.
+RECT belowTheBar(HWND window, const RECT& area)
+{
+    RECT now;
+    GetWindowRect(window, &now);
+    if (now.top < area.top)
+        OffsetRect(&now, 0, area.top - now.top);
+    return now;
+}
+
+void moveTo(HWND window, const RECT& place, UINT flags)
+{
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | flags);
+}
+
 }  // namespace
+
+void placeBeforeShowing(HWND window)
+{
+    if (!placedByShell(window))
+        return;
+    RECT area = programArea(), now;
+    RECT wanted = GetWindow(window, GW_OWNER) ? belowTheBar(window, area) : fittedRect(window, area);
+    GetWindowRect(window, &now);
+    if (!EqualRect(&now, &wanted))
+        moveTo(window, wanted, 0);
+}
 
 void fitProgram(HWND window)
 {
-    if (!isMainWindow(window))
+    if (!IsWindowVisible(window) || !isMainWindow(window))
         return;
     RECT area = programArea(), now, wanted = fittedRect(window, area);
     GetWindowRect(window, &now);
@@ -70,8 +107,7 @@ void fitProgram(HWND window)
     if (++fitted.count > kMostFittings)
         return;
     // Asynchronous: a program that does not answer cannot hold the bar.
-    SetWindowPos(window, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    moveTo(window, wanted, SWP_ASYNCWINDOWPOS);
 }
 
 void forgetProgram(HWND window)

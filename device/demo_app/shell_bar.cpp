@@ -120,18 +120,31 @@ void renameIfShown(HWND window)
 // is put back on top, by way of a place just below. A program may answer the first round trip
 // from a wait inside its showing, before its window is on the X server: the bar is put on top
 // again after a second one.
+//
+// Back in its message loop, the program has also done what it did on showing: the bar reads the
+// name of the window it names once more (a multiple-document frame may have retitled itself
+// without a word meanwhile), and the window in front is drawn as the active one. Wine activates
+// a window that takes the focus before it shows (Notepad, WordPad, File Manager) while the shell
+// still holds the front, and draws it inactive; when it then comes to the front, being active
+// already, it is told nothing, and its caption stays grey.
 void CALLBACK keepOnTop(HWND window, UINT, ULONG_PTR again, LRESULT)
 {
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     SetWindowPos(shellBar.bar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     SetWindowPos(shellBar.bar, HWND_TOPMOST, 0, 0, 0, 0, flags);
-    if (again && IsWindow(window))
+    if (!IsWindow(window))
+        return;
+    renameIfShown(window);
+    if (!ownWindow(window) && GetForegroundWindow() == window)
+        SendNotifyMessageW(window, WM_NCACTIVATE, TRUE, 0);
+    if (again)
         SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 0);
 }
 
+// The Today screen is the shell's own, and is kept below the bar too.
 void keepOnTopOf(HWND window)
 {
-    if (!ownWindow(window) && IsWindowVisible(window))
+    if ((!ownWindow(window) || window == shellBar.today) && IsWindowVisible(window))
         SendMessageCallbackW(window, WM_NULL, 0, 0, keepOnTop, 1);
 }
 

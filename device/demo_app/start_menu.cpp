@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "device/demo_app/running_program.h"
+#include "platform/running_program.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool startQuillWend()
 
 void startShortcut(const std::wstring& path)
 {
-    if (showRunningProgram(path))
+    if (showRunningProgram(path.c_str()))
         return;
     SHELLEXECUTEINFOW execute = {};
     execute.cbSize = sizeof execute;

@@ -22,6 +22,9 @@
 //        demoPlayer.exe tap ID     taps a Buttons page picture (its marker opens the picker,
 //                                  so the tap is posted, not waited for)
 //        demoPlayer.exe choose ID TEXT  chooses TEXT in a Buttons page list, as a tap does
+//        demoPlayer.exe firstshow  shows a window of its own made at the screen's top left and
+//                                  prints where it is as ShowWindow returns, before anything
+//                                  else could move it
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
 #include <windows.h>
 
@@ -350,6 +353,22 @@ int picker()
     return count > 0 ? 0 : 1;
 }
 
+// A program's window as Wine's programs make theirs, at the top left of the screen, over the
+// navigation bar's place: where it is once shown is where it first showed.
+int firstShow()
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"First showing", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, nullptr, nullptr,
+                                  nullptr, nullptr);
+    if (!window)
+        return 1;
+    ShowWindow(window, SW_SHOWNORMAL);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    DestroyWindow(window);
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -373,6 +392,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return picker();
     if (!std::wcsncmp(commandLine, L"place ", 6))
         return place(commandLine + 6);
+    if (!std::wcscmp(commandLine, L"firstshow"))
+        return firstShow();
     HWND sheet = waitForSheet();
     if (!sheet)
         return 1;

@@ -1,5 +1,5 @@
-// Reads the companion's GESTURE, PAUSED, RESUMED and start lines; everything else it journals
-// is for tests and stays unsaid.
+// Reads the companion's GESTURE, SIGNAL, PAUSED, RESUMED and start lines and its recording's
+// arming and end; everything else it journals is for tests and stays unsaid.
 #include "device/frame/gesture_words.h"
 
 #include <cstring>
@@ -72,6 +72,7 @@ std::string resultWords(const std::string& result)
         {"started program ", "started ", false}, {"opened document ", "opened ", false},
         {"sent shortcut ", "sent shortcut ", false}, {"replaying macro ", "replaying macro ", false},
         {"sent key ", "", true}, {"performed ", "", true}, {"nothing: ", "", true},
+        {"recording signal: start", "recording started", false}, {"recording signal: stop", "recording stopped", false},
     };
     for (const Rewrite& rewrite : rewrites) {
         if (!startsWith(result, rewrite.prefix))
@@ -105,6 +106,17 @@ std::string gestureWords(const std::string& journalLine)
         return "paused";
     if (journalLine == "RESUMED")
         return "resumed";
+    // A recording armed, started, stopped, or given up before it started.
+    if (startsWith(journalLine, "RECORD_ARMED"))
+        return "recording armed: button 4 starts it";
+    if (startsWith(journalLine, "RECORD_ENDED unstarted"))
+        return "recording disarmed: button 4 is yours again";
+    if (journalLine == "SIGNAL start")
+        return "recording started: button 4 stops it";
+    if (journalLine == "SIGNAL stop")
+        return "recording stopped";
+    if (startsWith(journalLine, "SIGNAL lost"))
+        return "recording signal lost: quillWend is not running";
     if (startsWith(journalLine, "SIGNAL"))
         return "recording signal passed to quillWend";
     if (startsWith(journalLine, "start pid="))

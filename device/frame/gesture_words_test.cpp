@@ -27,6 +27,17 @@ const WordsCase kCases[] = {
     {"RESUMED", "resumed"},
     {"start pid=42 paused", "companion started, paused"},
     {"CONFIG_RELOAD lang=0 delay=500", ""},
+    // A recording: armed, started, stopped; or armed and given up; and R1's signal.
+    {"RECORD_ARMED lang=0 delay=500", "recording armed: button 4 starts it"},
+    {"SIGNAL start", "recording started: button 4 stops it"},
+    {"SIGNAL stop", "recording stopped"},
+    {"RECORD_ENDED lang=0 delay=500", ""},
+    {"RECORD_ENDED unstarted lang=0 delay=500", "recording disarmed: button 4 is yours again"},
+    {"SIGNAL lost: quillWend is not running", "recording signal lost: quillWend is not running"},
+    {"GESTURE button=1 gesture=press profile=default slot=\"R1\" result=recording signal: start",
+     "Button 1 \xC2\xB7 press \xC2\xB7 default profile \xE2\x86\x92 recording started"},
+    {"GESTURE button=1 gesture=press profile=default slot=\"R1\" result=recording signal: stop",
+     "Button 1 \xC2\xB7 press \xC2\xB7 default profile \xE2\x86\x92 recording stopped"},
 };
 
 TEST(GestureWordsTest, JournalLinesInTheUsersWords)
@@ -39,9 +50,10 @@ TEST(GestureWordsTest, JournalLinesInTheUsersWords)
 TEST(GestureWordsTest, GesturesAreToldFromTheCompanionsState)
 {
     for (const char* line : {"GESTURE button=up gesture=press profile=default slot=\"\" result=passed on: nothing assigned",
-                             "SIGNAL"})
+                             "SIGNAL start", "SIGNAL stop"})
         EXPECT_TRUE(isGestureLine(line)) << line;
-    for (const char* line : {"PAUSED", "RESUMED", "start pid=42", "CONFIG_RELOAD lang=0 delay=500"})
+    for (const char* line : {"PAUSED", "RESUMED", "start pid=42", "CONFIG_RELOAD lang=0 delay=500",
+                             "RECORD_ARMED lang=0", "RECORD_ENDED unstarted lang=0"})
         EXPECT_FALSE(isGestureLine(line)) << line;
 }
 

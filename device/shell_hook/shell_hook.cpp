@@ -2,9 +2,11 @@
 // the front to another process (no EVENT_SYSTEM_FOREGROUND, no shell hook messages), so the
 // Today screen sets this as a global hook on returned window messages: in each program's own
 // thread it tells the navigation bar when a top-level window comes to the front, is retitled,
-// is shown, moved or sized, or goes.
+// is shown, moved or sized, or goes; and it places each program's window before it first shows,
+// so that no program ever shows over the bar.
 #include <windows.h>
 
+#include "device/demo_app/program_placement.h"
 #include "platform/navigation_bar.h"
 
 namespace {
@@ -35,6 +37,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK shellNoticeProc(int code, WPAR
 {
     if (code == HC_ACTION) {
         const CWPRETSTRUCT& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        // ShowWindow tells the window before it shows it: it is still hidden, and is placed now.
+        if (sent.message == WM_SHOWWINDOW && sent.wParam && sent.lParam == 0)
+            placeBeforeShowing(sent.hwnd);
         WPARAM what = noticeFor(sent);
         if (what && !(GetWindowLongPtrW(sent.hwnd, GWL_STYLE) & WS_CHILD) &&
             GetAncestor(sent.hwnd, GA_PARENT) == GetDesktopWindow())

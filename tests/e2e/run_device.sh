@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The run device as a person uses it, through the real X server (xdotool): clicks on the
+# The run device as a person uses it, through the real X server (xdotool): the README's first
+# steps again and again on a busy machine, the bar on top of the Today screen after each end of
+# quillWend and Start opening the menu; clicks on the
 # frame's buttons and the host's F1 reach the application in front as the handheld's key
 # events, the companion acts on them in that application, which stays in front, and the
 # frame's line says what each did, each press numbered anew, a pad direction with nothing
@@ -9,8 +11,10 @@
 # quillWend's question fits the screen and is answered by a click; with Wine's programs in
 # front the bar's Start opens the menu, the bar names the program, whose window fills the
 # screen below the bar (a fixed-size one lies inside), and Start brings a running program
-# forward; the README's Notepad step as written, the bar's OK closing the picker and the
-# sheet, and the macro typing into Notepad; a key held when the device closes goes up. Then
+# forward, each program the shell brings forward drawn active; the README's Notepad step as
+# written, with a second start of quillWend bringing its sheet forward as it was, the bar's OK
+# closing the picker and the sheet, the macro typing into Notepad, and a button assigned Notepad
+# bringing the running one forward; a key held when the device closes goes up. Then
 # scripts/run.sh --demo on its own device, headless, which sees only itself.
 # Usage: run_device.sh BUILD_DIR
 set -uo pipefail
@@ -57,6 +61,7 @@ windows() {  # CLASS: how many top-level windows of the class
 notes_in_front() {
   front | grep -qx 'class=NotesCls title=Notes'
 }
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 cd "$c"
 start_run_device "$build" "$prefix" || exit 1
@@ -76,6 +81,47 @@ bar_drawn() {
   import -window "$frame_window" "$shot" 2>/dev/null &&
     [ "$(convert "$shot" -crop 1x1+$((screen[0] + 120))+$((screen[1] + 2)) -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" = "#1F5CA8" ]
 }
+
+# The README's first steps, again and again on a busy machine: quillWend started on the Today
+# screen, ended with OK or Cancel; the navigation bar stays drawn on top of the Today screen from
+# quillWend's end on, and Start opens the menu.
+busy=()
+stop_busy() {
+  local pid
+  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  busy=()
+}
+trap 'stop_busy; end_own_run_device' EXIT
+cores=$(nproc); [ "$cores" -le 4 ] || cores=4  # every core of a small machine
+for _ in $(seq "$cores"); do ( while :; do :; done ) & busy+=($!); done
+bar_ok=($((screen[0] + 222)) $((screen[1] + 13)))  # the bar's OK, at its right end
+for round in 1 2 3 4; do
+  setsid wine 'C:\Program Files\quillWEND\quillWend.exe' &
+  program=$!
+  device_pids+=($program)
+  case $round in
+    1) wine "$player" assign || fail "round $round: the Buttons page could not be edited" ;;  # step 2, then OK
+    3) wine "$player" sheet && click_at "${bar_ok[@]}" ;;                                      # OK on the bar
+    *) wine "$player" cancel ;;
+  esac
+  wait_for 300 ended "$program" || fail "round $round: quillWend did not end"
+  # From its end on, at every look: the bar is drawn over the Today screen.
+  covered=0
+  for _ in 1 2 3 4 5; do bar_drawn || covered=$((covered + 1)); done
+  [ "$covered" = 0 ] && ok "round $round: quillWend ended, the bar drawn on top of the Today screen" ||
+    fail "round $round: the bar covered at $covered of 5 looks after quillWend's end"
+  click_at "${start_button[@]}"
+  if wine "$player" menus 1; then
+    ok "round $round: Start opens the menu"
+    xdotool key Escape
+  else
+    fail "round $round: Start tapped, no menu; in front: $(front)"
+  fi
+done
+stop_busy
+trap end_own_run_device EXIT
+# The companion quillWend started ends: the keys below meet none.
+wine 'C:\Program Files\quillWEND\quillWarp.exe' /quit >/dev/null 2>&1
 
 # Notes, noting the keys it gets, in front; no companion runs yet.
 setsid wine 'C:\Program Files\Demo Apps\demoApp.exe' /class NotesCls /title Notes /keys 1 &
@@ -107,7 +153,6 @@ setsid wine 'C:\Program Files\quillWEND\quillWend.exe' &
 program=$!
 device_pids+=($program)
 wine "$player" assign || fail "the Buttons page could not be edited"
-ended() { ! kill -0 "$1" 2>/dev/null; }
 check "OK ends quillWend" 300 ended "$program"
 wmark=$(( $(count quillWarp) + 1 )); mark=$(( $(count demoApp) + 1 )); fmark=$(( $(count deviceFrame) + 1 ))
 wait_for 300 notes_in_front
@@ -229,8 +274,13 @@ check "F2 held: one key-down" 10 downs "$kmark" 2 1
 bar_says() {  # TITLE [ok]: the name the bar shows, and whether it carries OK
   local bar
   bar=$(wine "$player" bar | tr -d '\r')
+  last_bar="$(echo $bar), in front: $(front)"
   echo "$bar" | grep -qx "bar 0 0 240 26 topmost" && echo "$bar" | grep -qxF -- "title $1" &&
     { [ "${2:-}" = ok ] && echo "$bar" | grep -q '^ok ' || { [ -z "${2:-}" ] && ! echo "$bar" | grep -q '^ok '; }; }
+}
+# check_bar DESCRIPTION TITLE [ok]: the bar's name polled; a failure says what it showed.
+check_bar() {
+  check "$1" 100 bar_says "${@:2}" || echo "  the bar: $last_bar"
 }
 placed() {  # CLASS PLACE
   [ "$(wine "$player" place "$1" | tr -d '\r')" = "$2" ]
@@ -238,36 +288,51 @@ placed() {  # CLASS PLACE
 in_front() {  # CLASS
   front | grep -q "^class=$1 "
 }
+caption_active() {  # CLASS: its caption drawn in the active window's blue, not the inactive grey
+  local place shot=$prefix.caption.png pixel
+  place=($(wine "$player" place "$1" | tr -d '\r')) && [ ${#place[@]} = 5 ] || return 1
+  import -window "$frame_window" "$shot" 2>/dev/null || return 1
+  pixel=($(convert "$shot" -crop 1x1+$((screen[0] + place[0] + 100))+$((screen[1] + place[1] + 5)) -depth 8 txt:- |
+           sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'))
+  [ ${#pixel[@]} = 3 ] && [ $((pixel[2] - pixel[0])) -gt 60 ]
+}
 start_from_menu() {  # KEYS...: Start tapped on the bar, the menu walked with the keys
   click_at "${start_button[@]}"
   wine "$player" menus 1 || { fail "Start opened no menu with $(front) in front"; return 1; }
   xdotool key --delay 60 "$@"
 }
-bar_ok=($((screen[0] + 222)) $((screen[1] + 13)))  # the bar's OK, at its right end
-check "the bar names Notes, in front" 100 bar_says Notes
+check_bar "the bar names Notes, in front" Notes
 start_from_menu Down Down Down Down Down Down Down Return
 check "Start with Notes in front: Notepad started" 300 in_front Notepad
-check "the bar names Notepad" 100 bar_says "Untitled - Notepad"
+check_bar "the bar names Notepad" "Untitled - Notepad"
 check "Notepad fills the screen below the bar" 100 placed Notepad "0 26 240 320 sizable"
+check "Notepad, brought forward by the shell, drawn as the active window" 100 caption_active Notepad
 start_from_menu Down Down Down Down Down Down Down Down Down Down Return
 check "Start with Notepad in front: WordPad started" 300 in_front WORDPADTOP
-check "the bar names WordPad" 100 bar_says "Document - Wine Wordpad"
+check_bar "the bar names WordPad" "Document - Wine Wordpad"
 check "WordPad fills the screen below the bar" 100 placed WORDPADTOP "0 26 240 320 sizable"
+check "WordPad drawn as the active window" 100 caption_active WORDPADTOP
 start_from_menu Down Down Down Down Down Down Return
 check "Start with WordPad in front: File Manager started" 300 in_front WFS_Frame
-check "the bar names File Manager" 100 bar_says 'Wine File Manager - [C:\]'
+check_bar "the bar names File Manager" 'Wine File Manager - [C:\]'
 check "File Manager fills the screen below the bar" 100 placed WFS_Frame "0 26 240 320 sizable"
+check "File Manager drawn as the active window" 100 caption_active WFS_Frame
 start_from_menu Down Down Right Return
 check "Start with File Manager in front: Minesweeper started" 300 in_front WineMine
-check "the bar names Minesweeper" 100 bar_says WineMine
+check_bar "the bar names Minesweeper" WineMine
 check "Minesweeper, of a fixed size, lies below the bar" 100 placed WineMine "0 26 160 252 fixed"
 check "the bar drawn on top of Wine's programs" 100 bar_drawn
+# A program's window made over the bar's place shows below it the first time it shows.
+first=$(wine "$player" firstshow | tr -d '\r')
+[ "$first" = "0 26 240 320" ] && ok "a window made at the top left first shows filling the area below the bar" ||
+  fail "a window made at the top left first showed at $first"
 # One instance: Start brings a running program forward.
 start_from_menu Down Down Down Down Down Down Down Return
 check "Start -> Notepad while Notepad runs: the running one in front" 300 in_front Notepad
+check "the Notepad brought forward drawn as the active window" 100 caption_active Notepad
 start_from_menu Down Down Down Down Down Down Down Down Down Down Return
 check "Start -> WordPad while WordPad runs: the running one in front" 300 in_front WORDPADTOP
-check "the bar follows it" 100 bar_says "Document - Wine Wordpad"
+check_bar "the bar follows it" "Document - Wine Wordpad"
 [ "$(windows Notepad)" = 1 ] && [ "$(windows WORDPADTOP)" = 1 ] && ok "one Notepad, one WordPad" ||
   fail "windows: $(windows Notepad) Notepad, $(windows WORDPADTOP) WordPad"
 # Start left without a choice gives the front back.
@@ -288,18 +353,43 @@ xdotool key b
 wine "$player" sheet || fail "quillWend's sheet did not come"
 sheet_below_bar() { [ "$(wine "$player" rect | tr -d '\r')" = "0 26 240 320 no caption" ]; }
 check "the sheet in front lies below the bar" 100 sheet_below_bar
-check "the bar names quillWend and carries OK" 100 bar_says quillWend ok
+check_bar "the bar names quillWend and carries OK" quillWend ok
 check "the bar drawn on top of the sheet" 100 bar_drawn
-wine "$player" choose "$(awk '/define IDC_COMBO_APP /{print $3}' "$root/res/resource.h")" Notepad || fail "no Notepad in the App list"
-wine "$player" tap "$(awk '/define IDC_IMAGE_BUTTON3 /{print $3}' "$root/res/resource.h")"
-wine "$player" choose "$(awk '/define IDC_COMBO_PRESS /{print $3}' "$root/res/resource.h")" '{Macro}' || fail "no {Macro} in the Press list"
-wine "$player" tap "$(awk '/define IDC_IMAGE_SAVE_PRESS /{print $3}' "$root/res/resource.h")"
+id() { awk "/define $1 /{print \$3}" "$root/res/resource.h"; }
+# Beside the step: the default profile's button 2 starts Notepad (see below).
+wine "$player" tap "$(id IDC_IMAGE_BUTTON2)"
+wine "$player" choose "$(id IDC_COMBO_PRESS)" Notepad || fail "no Notepad in the Press list"
+wine "$player" tap "$(id IDC_IMAGE_SAVE_PRESS)"
+wine "$player" choose "$(id IDC_COMBO_APP)" Notepad || fail "no Notepad in the App list"
+wine "$player" tap "$(id IDC_IMAGE_BUTTON3)"
+wine "$player" choose "$(id IDC_COMBO_PRESS)" '{Macro}' || fail "no {Macro} in the Press list"
+# A second start of quillWend meanwhile, as a person gives it (Start -> Settings -> Buttons),
+# {Macro} still waiting for its diskette: the running sheet comes forward whole, below the bar
+# with the bar's OK, its page and the waiting choice as they were; one quillWend runs.
+pending=$(wine "$player" shown | tr -d '\r')
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+check "a second start: the running sheet in front, below the bar" 100 sheet_below_bar
+check_bar "a second start: the bar names quillWend and carries OK" quillWend ok
+check "a second start: the bar drawn on top of the sheet" 100 bar_drawn
+again_shown=$(wine "$player" shown | tr -d '\r')
+[ "$again_shown" = "$pending" ] && [ "$pending" = $'app=Notepad\npress={Macro}' ] &&
+  ok "a second start: the page and its waiting choice as they were" || fail "a second start: before $(echo $pending), after $(echo $again_shown)"
+one_quillwend() { [ "$(windows quillWENDCls)" = 1 ]; }
+check "a second start: one quillWend" 10 one_quillwend
+wine "$player" tap "$(id IDC_IMAGE_SAVE_PRESS)"
 greeting=($(wine "$player" picker | tr -d '\r' | sed -n 's/^item Greeting //p'))
 [ ${#greeting[@]} = 2 ] && ok "the picker lists Greeting" || fail "the picker: $(wine "$player" picker)"
+# Another start with the picker open: the picker, which the sheet has open, comes forward.
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+check_bar "a second start with the picker open: the picker in front, the bar's OK its own" Macros ok
 click_at $((screen[0] + greeting[0])) $((screen[1] + greeting[1]))
-check "the bar names the picker and carries OK" 100 bar_says Macros ok
+check_bar "the bar names the picker and carries OK" Macros ok
 click_at "${bar_ok[@]}"
-check "the bar's OK is the picker's: it closes, the sheet in front" 100 bar_says quillWend ok
+check_bar "the bar's OK is the picker's: it closes, the sheet in front" quillWend ok
 [ "$(windows Notepad)" = 1 ] && ok "the capture's Notepad closed again" || fail "Notepad windows: $(windows Notepad)"
 tmark=$(( $(count todayScreen) + 1 ))
 click_at "${bar_ok[@]}"
@@ -320,6 +410,16 @@ xdotool click 1
 greeted() { [ "$(wine "$player" text Notepad | tr -d '\r')" = "Hello from quillWend" ]; }
 check "a macro typed into Notepad" 300 greeted || echo "  Notepad holds: $(wine "$player" text Notepad); the companion: $(lines quillWarp 1 | tail -n 3)"
 check "the frame says so" 100 frame_said "$fmark" "Button 3 $dot press $dot Notepad profile $arrow replaying macro Greeting.mac (44 key events)"
+# One copy of a program whoever starts it: with WordPad in front, button 2 (the default
+# profile's Notepad) brings the running Notepad, greeting and all, forward, as Start does.
+start_from_menu Down Down Down Down Down Down Down Down Down Down Return
+check "Start -> WordPad: WordPad in front" 300 in_front WORDPADTOP
+fmark=$(( $(count deviceFrame) + 1 ))
+click_at "${button2[@]}"
+check "button 2 with WordPad in front: the frame says it started Notepad" 300 frame_said "$fmark" "Button 2 $dot press $dot default profile $arrow started Notepad"
+check "button 2: Notepad in front" 300 notepad_in_front
+[ "$(windows Notepad)" = 1 ] && greeted && ok "button 2: the running Notepad, no second one" ||
+  fail "button 2: $(windows Notepad) Notepad windows, the one in front holds \"$(wine "$player" text Notepad)\""
 
 # Closing the device with button 4 held down: its keys go up before the frame ends.
 kmark=$(( $(count quillKeyboard) + 1 ))
@@ -355,5 +455,5 @@ drives=$(cd "$demo_prefix/dosdevices" && ls -d ?: ?:: 2>/dev/null | tr '\n' ' ')
 links=$(find "$demo_prefix/drive_c" -type l | head -n 3)
 [ "$drives" = "c: " ] && [ -z "$links" ] && ! echo "$out" | grep -q 'Read access denied' &&
   ok "--demo: C: the device's only drive, no link out of it" || fail "--demo's device: drives $drives, links $links"
-rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix" "$prefix.bar.png"
+rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix" "$prefix.bar.png" "$prefix.caption.png"
 [ "$failures" -eq 0 ]

@@ -92,14 +92,15 @@ TEST_F(StartupTest, SecondInstanceBringsTheFirstForwardAndTouchesNothing)
     HANDLE second = device::start(kProgram);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(0u, device::waitForExit(second, 10000)) << "second instance exits with 0";
-    // Its main window hands the front on to its sheet, which takes the keys.
+    // Its sheet, which the main window owns and stands behind, is what comes forward.
     EXPECT_TRUE(device::waitUntil(
         [&] {
             HWND front = GetForegroundWindow();
-            return front && (front == firstWindow || GetWindow(front, GW_OWNER) == firstWindow);
+            return front && GetWindow(front, GW_OWNER) == firstWindow &&
+                   FindWindowExW(front, nullptr, L"SysTabControl32", nullptr);
         },
         3000))
-        << "first instance brought forward";
+        << "first instance's sheet brought forward";
     EXPECT_EQ(777, device::readDword(HKEY_CURRENT_USER, kSettingsKey, L"delay")) << "registry untouched";
     EXPECT_EQ(journalBefore, device::journal(L"quillWarp").size()) << "companion not told";
     EXPECT_FALSE(device::fileExists(kLog)) << "nothing logged";

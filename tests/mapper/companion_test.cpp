@@ -532,10 +532,28 @@ TEST_F(CompanionTest, RecordStartStopIsTheRecordingSignalWhileARecordingIsArmed)
     device::pressDeviceKey(kButton1);
     std::vector<std::string> lines = waitForGestures(2);
     ASSERT_EQ(2u, lines.size()) << "button 4 is no gesture while armed";
-    EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=recording signal", lines[0]);
+    EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=recording signal: start", lines[0]);
     EXPECT_EQ("button=1 gesture=press profile=default slot=\"R1\" result=not done: no recording armed", lines[1]);
     EXPECT_EQ(1u, device::journalCount(L"quillWarp", "SIGNAL")) << "button 4's press passed on as the signal";
+    std::vector<std::string> journal = device::journal(L"quillWarp");
+    EXPECT_TRUE(std::find(journal.begin(), journal.end(), "SIGNAL stop") != journal.end())
+        << "button 4's signal, after R1's start, is the stop";
     EXPECT_EQ(2, signals());
+    // Armed and given up before a signal started it: the journal says so, for the device's line.
+    auto lastLine = [] {
+        std::vector<std::string> all = device::journal(L"quillWarp");
+        return all.empty() ? std::string() : all.back();
+    };
+    for (const std::string& line : device::journal(L"quillWarp")) {
+        if (line.compare(0, 12, "RECORD_ENDED") == 0) {
+            EXPECT_EQ(std::string::npos, line.find("unstarted")) << "the recording before was started: " << line;
+        }
+    }
+    notifyCompanion(MSG_RECORD_ARMED);
+    ASSERT_TRUE(device::waitUntil([] { return device::journalEvents(L"quillWarp").back() == "RECORD_ARMED"; }, 5000));
+    notifyCompanion(MSG_RECORD_ENDED);
+    EXPECT_TRUE(device::waitUntil([&] { return lastLine().compare(0, 23, "RECORD_ENDED unstarted ") == 0; }, 5000))
+        << lastLine();
     DestroyWindow(quillWend);
 }
 

@@ -85,6 +85,16 @@ std::vector<std::string> recordingEvents()
     return tail;
 }
 
+// The companion's recording-signal lines, whole.
+std::vector<std::string> signalLines()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : device::journal(L"quillWarp"))
+        if (line.compare(0, 6, "SIGNAL") == 0)
+            lines.push_back(line);
+    return lines;
+}
+
 TEST_F(PickerTest, MacroModeListsMacroFilesAndFoldersAndReturnsTheChosenOne)
 {
     device::writeFile(inFolder(L"Walk.MAC"), "m");
@@ -400,6 +410,8 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
                                             std::string("endMacroRecording ") + c.endName}),
                   device::journal(L"quillDriver"));
         EXPECT_EQ((std::vector<std::string>{"RECORD_ARMED", "SIGNAL", "SIGNAL", "RECORD_ENDED"}), recordingEvents());
+        EXPECT_EQ((std::vector<std::string>{"SIGNAL start", "SIGNAL stop"}), signalLines())
+            << "the companion's journal, which the device's line reads, tells the start from the stop";
         EXPECT_TRUE(std::find(listed.begin(), listed.end(), std::wstring(c.macro)) != listed.end())
             << "the new macro is listed when the recording ends";
         EXPECT_EQ(L"{Macro} " + std::wstring(c.macro), gestureText(page, 0));

@@ -1,11 +1,45 @@
 // A running program is told by its executable and its command line's arguments: the device's
-// applications are one stand-in program with different arguments each.
-#include "device/demo_app/running_program.h"
+// applications are one stand-in program with different arguments each. Wine's programs (Notepad,
+// WordPad) would start a second copy, so the shell and the companion look for the first.
+#include "platform/running_program.h"
 
+#ifndef UNDER_CE
 #include <shlobj.h>
 #include <winternl.h>
 
 #include <cwctype>
+#include <string>
+#endif
+
+void bringForward(HWND window)
+{
+#ifdef UNDER_CE
+    // The handheld's way: the low bit asks for the window's last active pop-up.
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(window) | 1));
+#else
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    // Each window knows the last pop-up it owns that was active; a dialog the sheet has open is
+    // the sheet's, not the main window's.
+    HWND front = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        HWND popup = GetLastActivePopup(front);
+        if (!popup || popup == front || !IsWindowVisible(popup))
+            break;
+        front = popup;
+    }
+    SetForegroundWindow(front);
+#endif
+}
+
+#ifdef UNDER_CE
+
+bool showRunningProgram(const wchar_t*)
+{
+    return false;
+}
+
+#else
 
 namespace {
 
@@ -24,7 +58,7 @@ std::wstring trimmed(const std::wstring& text)
     return text.substr(first, last - first);
 }
 
-bool readShortcut(const std::wstring& shortcut, Program* program)
+bool readShortcut(const wchar_t* shortcut, Program* program)
 {
     IShellLinkW* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -33,8 +67,7 @@ bool readShortcut(const std::wstring& shortcut, Program* program)
     IPersistFile* file = nullptr;
     wchar_t path[MAX_PATH] = L"", arguments[MAX_PATH] = L"";
     bool read = SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-                SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ)) &&
-                SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)) &&
+                SUCCEEDED(file->Load(shortcut, STGM_READ)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)) &&
                 SUCCEEDED(link->GetArguments(arguments, MAX_PATH));
     if (file)
         file->Release();
@@ -42,6 +75,17 @@ bool readShortcut(const std::wstring& shortcut, Program* program)
     program->path = path;
     program->arguments = trimmed(arguments);
     return read && path[0];
+}
+
+// The shortcut read with COM set up for the calling thread, and let go again where it was set
+// up here.
+bool readShortcutOnThisThread(const wchar_t* shortcut, Program* program)
+{
+    HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool read = readShortcut(shortcut, program);
+    if (SUCCEEDED(initialised))
+        CoUninitialize();
+    return read;
 }
 
 // The arguments of a command line: what follows the program, quoted or not.
@@ -95,6 +139,7 @@ bool runs(DWORD processId, const Program& wanted)
 
 struct Search {
     const Program* wanted;
+    DWORD passedOver;  // the process last found not to be the program: its other windows need no look
     HWND found;
 };
 
@@ -105,25 +150,29 @@ BOOL CALLBACK findMainWindow(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &processId);
     if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) ||
         (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) || processId == GetCurrentProcessId() ||
-        !runs(processId, *search->wanted))
+        processId == search->passedOver)
         return TRUE;
+    if (!runs(processId, *search->wanted)) {
+        search->passedOver = processId;
+        return TRUE;
+    }
     search->found = window;
     return FALSE;
 }
 
 }  // namespace
 
-bool showRunningProgram(const std::wstring& shortcut)
+bool showRunningProgram(const wchar_t* shortcut)
 {
     Program wanted;
-    if (!readShortcut(shortcut, &wanted))
+    if (!readShortcutOnThisThread(shortcut, &wanted))
         return false;
-    Search search = {&wanted, nullptr};
+    Search search = {&wanted, 0, nullptr};
     EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
         return false;
-    if (IsIconic(search.found))
-        ShowWindow(search.found, SW_RESTORE);
-    SetForegroundWindow(GetLastActivePopup(search.found));
+    bringForward(search.found);
     return true;
 }
+
+#endif
