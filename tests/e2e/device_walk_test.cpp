@@ -130,16 +130,6 @@ std::string sortedText(std::string text)
     return text;
 }
 
-// The focus inside quillWend: its thread's focus window.
-HWND focusOf(HWND window)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-        return nullptr;
-    return info.hwndFocus;
-}
-
 // A key message as the keyboard leaves it for the focus, and the wait for what it does: a
 // round trip would not do, since quillWend's thread answers sent messages before it takes
 // posted ones.
@@ -150,23 +140,10 @@ void postKey(HWND focus, UINT key, const std::function<bool()>& handled)
     device::waitUntil(handled, kOutcomeMs);
 }
 
-// quillWend comes to the front for the keyboard, and the next key waits until it has settled.
-void takeKeyboard(HWND sheet)
-{
-    device::waitUntil(
-        [sheet] {
-            if (GetForegroundWindow() != sheet)
-                SetForegroundWindow(sheet);
-            return GetForegroundWindow() == sheet;
-        },
-        kOutcomeMs);
-    device::settleFront();
-}
-
 // Typed on the keyboard into the field, its text selected first as a double-tap selects it.
 void typeText(HWND sheet, HWND edit, const std::wstring& text)
 {
-    takeKeyboard(sheet);
+    device::takeKeyboard(sheet, kOutcomeMs);
     walk::send(edit, EM_SETSEL, 0, -1);
     for (wchar_t c : text) {
         for (bool down : {true, false}) {
@@ -510,7 +487,7 @@ private:
                         [page, sheet, id, stored = model_.rowText(gesture)] {
                             // A late focus change of the window in front would close the list
                             // before its Escape: quillWend settles in front first.
-                            takeKeyboard(sheet);
+                            device::takeKeyboard(sheet, kOutcomeMs);
                             HWND field = tapField(page, id);
                             HWND list = GetDlgItem(page, id);
                             walk::send(list, CB_SHOWDROPDOWN, TRUE, 0);
@@ -632,16 +609,16 @@ private:
                             walk::send(control, CB_SHOWDROPDOWN, FALSE, 0);
                     }
                     // The keys come from the keyboard, to quillWend in front.
-                    takeKeyboard(sheet);
-                    HWND before = focusOf(page);
+                    device::takeKeyboard(sheet, kOutcomeMs);
+                    HWND before = device::keyboardFocus(page);
                     if (back)
                         device::sendDeviceKey(VK_SHIFT, true);
                     device::sendDeviceKey(VK_TAB, true);
                     device::sendDeviceKey(VK_TAB, false);
                     if (back)
                         device::sendDeviceKey(VK_SHIFT, false);
-                    device::waitUntil([&] { return focusOf(page) != before; }, 3000);
-                    HWND now = focusOf(page);
+                    device::waitUntil([&] { return device::keyboardFocus(page) != before; }, 3000);
+                    HWND now = device::keyboardFocus(page);
                     while (now && GetParent(now) && GetParent(now) != page)
                         now = GetParent(now);
                     *landed = now && GetParent(now) == page ? GetDlgCtrlID(now) : -1;
@@ -765,13 +742,8 @@ private:
         auto focused = std::make_shared<bool>(false);
         perform(said + " on the hold-delay slider",
                 [sheet, slider, driver, arrows, position, focused, away] {
-                    takeKeyboard(sheet);
-                    for (int tab = 0; tab < 6 && focusOf(sheet) != slider; ++tab) {
-                        HWND before = focusOf(sheet);
-                        device::pressDeviceKey(VK_TAB, false);
-                        device::waitUntil([&] { return focusOf(sheet) != before; }, kOutcomeMs);
-                    }
-                    *focused = focusOf(sheet) == slider;
+                    device::takeKeyboard(sheet, kOutcomeMs);
+                    *focused = device::tabTo(sheet, slider, 6);
                     if (!*focused)
                         return;
                     if (away)

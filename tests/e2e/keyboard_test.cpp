@@ -47,11 +47,9 @@ bool isComboBox(HWND window)
 // The control of quillWend's sheet with the keyboard focus; for a list's edit field, the list.
 HWND focused(HWND sheet)
 {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &info) || !info.hwndFocus)
+    HWND focus = device::keyboardFocus(sheet);
+    if (!focus)
         return nullptr;
-    HWND focus = info.hwndFocus;
     return !isComboBox(focus) && isComboBox(GetParent(focus)) ? GetParent(focus) : focus;
 }
 
@@ -87,14 +85,7 @@ TEST_F(KeyboardTest, TheKeysMoveBetweenTabStopsAndNeverEndTheProgram)
     ASSERT_TRUE(device::waitUntil([] { return findQuillWendSheet() != nullptr; }, 15000));
     ASSERT_TRUE(device::waitUntil([] { return device::journalEvents(L"quillWarp").size() >= 2; }, 10000));
     HWND sheet = findQuillWendSheet();
-    ASSERT_TRUE(device::waitUntil(
-        [sheet] {
-            if (GetForegroundWindow() != sheet)
-                SetForegroundWindow(sheet);
-            return GetForegroundWindow() == sheet;
-        },
-        5000));
-    device::settleFront();
+    ASSERT_TRUE(device::takeKeyboard(sheet));
     ASSERT_TRUE(device::waitUntil([sheet] { return focusedId(sheet) == 1006; }, kKeyWaitMs))
         << "the App list has the focus at start: " << focusedId(sheet);
 

@@ -161,15 +161,6 @@ bool classify(HWND window, Shown* kind, std::wstring* seen)
     return true;
 }
 
-HWND focusIn(HWND window)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-        return nullptr;
-    return info.hwndFocus;
-}
-
 int selectedItem(HWND list)
 {
     return static_cast<int>(send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -183,33 +174,14 @@ void postKey(HWND focus, UINT key)
     PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
 }
 
-// Tab from the device's keyboard, to the picker in front, until the control has the focus;
-// each press waits for the focus to move.
-bool tabTo(HWND picker, HWND control)
-{
-    for (int tabs = 0; tabs < 6 && focusIn(picker) != control; ++tabs) {
-        HWND before = focusIn(picker);
-        device::pressDeviceKey(VK_TAB, false);
-        device::waitUntil([&] { return focusIn(picker) != before; }, 5000);
-    }
-    return focusIn(picker) == control;
-}
-
 // The pad's way to the item: Tab into the list, Down until the item is selected, then the
 // way's OK: Enter in the list, Space on OK, or a tap on OK. False when a key did not do what
 // it does.
 bool pickByPad(HWND picker, int index, PickBy by)
 {
     HWND list = GetDlgItem(picker, IDC_LIST_NAMES);
-    device::waitUntil(
-        [picker] {
-            if (GetForegroundWindow() != picker)
-                SetForegroundWindow(picker);
-            return GetForegroundWindow() == picker;
-        },
-        5000);
-    device::settleFront();
-    if (!tabTo(picker, list))
+    device::takeKeyboard(picker);
+    if (!device::tabTo(picker, list))
         return false;
     for (int downs = 0; downs <= index && selectedItem(list) != index; ++downs) {
         int before = selectedItem(list);
@@ -221,7 +193,7 @@ bool pickByPad(HWND picker, int index, PickBy by)
     if (by == PickBy::PadEnter) {
         postKey(list, VK_RETURN);
     } else if (by == PickBy::PadSpaceOnOk) {
-        if (!tabTo(picker, GetDlgItem(picker, IDOK)))
+        if (!device::tabTo(picker, GetDlgItem(picker, IDOK)))
             return false;
         device::pressDeviceKey(VK_SPACE, false);
     } else {

@@ -55,6 +55,43 @@ void settleFront()
     pumpFor(100);
 }
 
+bool bringToFront(HWND window, DWORD timeoutMs)
+{
+    return waitUntil(
+        [window] {
+            if (GetForegroundWindow() != window)
+                SetForegroundWindow(window);
+            return GetForegroundWindow() == window;
+        },
+        timeoutMs);
+}
+
+bool takeKeyboard(HWND window, DWORD timeoutMs)
+{
+    bool front = bringToFront(window, timeoutMs);
+    settleFront();
+    return front;
+}
+
+HWND keyboardFocus(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+bool tabTo(HWND window, HWND control, int mostTabs)
+{
+    for (int tabs = 0; tabs < mostTabs && keyboardFocus(window) != control; ++tabs) {
+        HWND before = keyboardFocus(window);
+        pressDeviceKey(VK_TAB, false);
+        waitUntil([&] { return keyboardFocus(window) != before; }, 5000);
+    }
+    return keyboardFocus(window) == control;
+}
+
 bool KeyboardDriver::start()
 {
     const wchar_t program[] = L"C:\\windows\\quillKeyboard.exe";

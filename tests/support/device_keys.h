@@ -30,6 +30,16 @@ void doublePressDeviceKey(WORD key, DWORD gapMs);
 // A round trip to the window's thread and a short pump let the focus change pass first.
 void settleFront();
 
+// Brings the window to the front, asking again until it is there (false after timeoutMs).
+bool bringToFront(HWND window, DWORD timeoutMs = 5000);
+// The window in front for the keyboard: brought to the front, then settled.
+bool takeKeyboard(HWND window, DWORD timeoutMs = 5000);
+// The window with the keyboard focus in the window's thread; null when none has it.
+HWND keyboardFocus(HWND window);
+// Tab pressed on the device's keyboard, each press waiting for the focus to move, until the
+// control in the window has the focus; false when it never gets it.
+bool tabTo(HWND window, HWND control, int mostTabs = 8);
+
 // The device's keyboard driver (quillKeyboard.exe), told of the buttons and the pad on its
 // standard input as the device frame tells it: "1" to "5", "up", "down", "left", "right",
 // "centre". Its end lets go of every key it holds.

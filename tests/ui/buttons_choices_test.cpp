@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
 #include "tests/ui/buttons_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/buttons_page.h"
@@ -126,7 +127,7 @@ TEST_F(ButtonsChoicesTest, YesAtASwitchStoresIntoTheApplicationLeft)
             writeProfile(L"Notes", make('0', {c.earlierPress}, kNotesRecord));
         HWND page = openButtons();
         ASSERT_NE(nullptr, page);
-        ASSERT_TRUE(bringToFront(sheet_driver::sheet()));
+        ASSERT_TRUE(device::bringToFront(sheet_driver::sheet()));
         ASSERT_TRUE(chooseApp(page, c.earlierPress ? L"*Notes" : L"Notes"));
         ASSERT_TRUE(chooseAction(page, 1, L"<Backlight>"));
         MessageBoxAnswerer yes(IDYES);

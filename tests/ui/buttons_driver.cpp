@@ -168,17 +168,6 @@ std::string readProfile(const std::wstring& name)
     return device::readFile(profilePath(name));
 }
 
-bool bringToFront(HWND window)
-{
-    return device::waitUntil(
-        [window] {
-            if (GetForegroundWindow() != window)
-                SetForegroundWindow(window);
-            return GetForegroundWindow() == window;
-        },
-        5000);
-}
-
 bool commandAsksQuestion(HWND page, int id)
 {
     // A helper thread looks for a box for a while and answers it; this thread is meanwhile

@@ -36,9 +36,6 @@ std::wstring profilePath(const std::wstring& name);
 void writeProfile(const std::wstring& name, const std::string& bytes);
 std::string readProfile(const std::wstring& name);
 
-// Asks for the window to be in front until it is (another program may still be taking it).
-bool bringToFront(HWND window);
-
 // Posts a command and reports whether a message box came up meanwhile (it is answered No).
 bool commandAsksQuestion(HWND page, int id);
 

@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
 #include "tests/ui/buttons_driver.h"
 #include "tests/ui/keyboard_driver.h"
 #include "tests/ui/sheet_driver.h"
@@ -47,7 +48,7 @@ protected:
     HWND openWithKeyboard()
     {
         HWND page = openButtons();
-        if (!page || !keyboard_driver::takeKeyboard(sheet_driver::sheet()))
+        if (!page || !device::takeKeyboard(sheet_driver::sheet()))
             return nullptr;
         return page;
     }
@@ -153,7 +154,7 @@ TEST_F(ButtonsKeyboardTest, ATypedTextIsAskedAboutAtAnotherApplicationAndOkDrops
     EXPECT_FALSE(markerPending(page, 0));
     EXPECT_EQ(L"", gestureText(page, 0)) << "Notes' press, empty as the default's";
 
-    ASSERT_TRUE(keyboard_driver::takeKeyboard(sheet_driver::sheet())) << "back from the box";
+    ASSERT_TRUE(device::takeKeyboard(sheet_driver::sheet())) << "back from the box";
     ASSERT_TRUE(focusList(page, 0));
     ASSERT_TRUE(typeInto(page, 0, L"Zebra Pad"));
     ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));

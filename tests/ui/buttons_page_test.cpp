@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "tests/profiles/profile_bytes.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
 #include "tests/ui/buttons_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/buttons_page.h"
@@ -492,7 +493,7 @@ TEST_F(ButtonsPageTest, AScreenTapOnThePadReachesThePage)
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     HWND sheetWindow = sheet_driver::sheet();
-    ASSERT_TRUE(bringToFront(sheetWindow));
+    ASSERT_TRUE(device::bringToFront(sheetWindow));
     for (POINT inPad : {POINT{35, 3}, POINT{60, 15}}) {
         POINT onScreen = inPad;
         ClientToScreen(GetDlgItem(page, IDC_IMAGE_PAD), &onScreen);
@@ -571,7 +572,7 @@ TEST_F(ButtonsPageTest, TypicalEditCapturesNotesAndWritesItsProfileOnOk)
     HWND page = openButtons();
     ASSERT_NE(nullptr, page);
     HWND sheetWindow = sheet_driver::sheet();
-    ASSERT_TRUE(bringToFront(sheetWindow));
+    ASSERT_TRUE(device::bringToFront(sheetWindow));
     ASSERT_TRUE(chooseApp(page, L"Notes"));
     EXPECT_TRUE(device::fileExists(profilePath(L"default"))) << "the default profile left is written";
     tapButton(page, 1);

@@ -39,19 +39,6 @@ void pumpAsTheProgram()
     }
 }
 
-bool takeKeyboard(HWND sheet)
-{
-    bool front = device::waitUntil(
-        [sheet] {
-            if (GetForegroundWindow() != sheet)
-                SetForegroundWindow(sheet);
-            return GetForegroundWindow() == sheet;
-        },
-        5000);
-    device::settleFront();
-    return front;
-}
-
 void press(WORD key, bool shift, bool control)
 {
     if (shift)

@@ -28,9 +28,6 @@ bool waitUntil(Condition condition, DWORD timeoutMs)
     }
 }
 
-// Brings the sheet to the front with the keyboard, and lets it settle.
-bool takeKeyboard(HWND sheet);
-
 // A key pressed and let go, with Shift or Ctrl held around it when asked.
 void press(WORD key, bool shift = false, bool control = false);
 // Each character typed as the keyboard types it.

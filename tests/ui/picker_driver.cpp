@@ -172,40 +172,9 @@ bool tapItemNamed(HWND picker, const std::wstring& text)
     return true;
 }
 
-HWND focusIn(HWND picker)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(picker, nullptr), &info);
-    return info.hwndFocus;
-}
-
-bool takeKeyboard(HWND picker)
-{
-    bool front = waitFor(
-        [picker] {
-            if (GetForegroundWindow() != picker)
-                SetForegroundWindow(picker);
-            return GetForegroundWindow() == picker;
-        },
-        5000);
-    device::settleFront();
-    return front;
-}
-
 void pressKey(WORD key)
 {
     device::pressDeviceKey(key, false);
-}
-
-bool tabTo(HWND picker, HWND control)
-{
-    for (int tabs = 0; tabs < 8 && focusIn(picker) != control; ++tabs) {
-        HWND before = focusIn(picker);
-        pressKey(VK_TAB);
-        waitFor([picker, before] { return focusIn(picker) != before; }, 3000);
-    }
-    return focusIn(picker) == control;
 }
 
 int pressInList(HWND picker, WORD key)

@@ -53,14 +53,8 @@ void pressButton4();
 // Record pressed, its instruction answered with OK and button 4 pressed: true once the
 // recording runs (within 5 s).
 bool startRecordingWithSignal(HWND picker);
-// The picker's control with the keyboard focus (its thread's focus).
-HWND focusIn(HWND picker);
-// Brings the picker to the front with the keyboard, and lets it settle.
-bool takeKeyboard(HWND picker);
 // A key pressed and let go on the device's keyboard (real input events).
 void pressKey(WORD key);
-// Tab pressed until the control has the focus; false when it never gets it.
-bool tabTo(HWND picker, HWND control);
 // A key pressed in the list; the list's selected item once the key has moved it (-1 when it
 // did not move).
 int pressInList(HWND picker, WORD key);

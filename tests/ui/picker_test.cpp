@@ -150,8 +150,8 @@ TEST_F(PickerTest, TheListsSelectionIsThePickHoweverItWasMade)
         ASSERT_TRUE(chooseAction(page, 1, L"{Macro}"));
         std::wstring selected;
         PickerScript script([&](HWND picker) {
-            ASSERT_TRUE(takeKeyboard(picker));
-            ASSERT_TRUE(tabTo(picker, list(picker))) << "Tab reaches the list";
+            ASSERT_TRUE(device::takeKeyboard(picker));
+            ASSERT_TRUE(device::tabTo(picker, list(picker))) << "Tab reaches the list";
             int index = -1;
             for (int i = 0; i < c.downs; ++i)
                 index = pressInList(picker, VK_DOWN);
@@ -162,7 +162,7 @@ TEST_F(PickerTest, TheListsSelectionIsThePickHoweverItWasMade)
             } else if (c.confirm == TapOnOk) {
                 tapButton(picker, IDOK);
             } else {
-                ASSERT_TRUE(tabTo(picker, GetDlgItem(picker, IDOK)));
+                ASSERT_TRUE(device::tabTo(picker, GetDlgItem(picker, IDOK)));
                 pressKey(c.confirm == SpaceOnOk ? VK_SPACE : VK_RETURN);
             }
             EXPECT_TRUE(waitFor([picker] { return !IsWindow(picker); }, 5000)) << "the picker took the pick";
