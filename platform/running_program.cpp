@@ -58,15 +58,19 @@ std::wstring trimmed(const std::wstring& text)
     return text.substr(first, last - first);
 }
 
+// The shell's link object. Named here rather than taken from the GUID library, whose one object
+// would bring some 35 KB of other programs' GUIDs into both programs.
+const CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 bool readShortcut(const wchar_t* shortcut, Program* program)
 {
     IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+    if (FAILED(CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
                                 reinterpret_cast<void**>(&link))))
         return false;
     IPersistFile* file = nullptr;
     wchar_t path[MAX_PATH] = L"", arguments[MAX_PATH] = L"";
-    bool read = SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+    bool read = SUCCEEDED(link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&file))) &&
                 SUCCEEDED(file->Load(shortcut, STGM_READ)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)) &&
                 SUCCEEDED(link->GetArguments(arguments, MAX_PATH));
     if (file)
