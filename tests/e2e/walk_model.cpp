@@ -475,8 +475,10 @@ void Model::deleteProfile(bool yes, std::vector<Answer>* answers)
     if (!yes)
         return;
     if (showingDefault_) {
-        // The buffer, the lists and the pending choices stay; the next save writes it again.
+        // The buffer and the pending choices stay, and the next save writes the file again;
+        // the rows not pending are shown again from the buffer, in the language's own words.
         files.erase(kDefaultName);
+        showRows(true);
         return;
     }
     files.erase(profileName(currentApp_));
