@@ -41,13 +41,15 @@ BOOL CALLBACK findOwnBox(HWND window, LPARAM found)
 
 struct BoxWatch {
     volatile LONG found;
+    volatile LONG commandDone;  // the command has returned: a box of its own would have kept it
 };
 
-// Looks for one of this process's boxes for a while and answers it No.
+// Answers No to one of this process's boxes, looking until the command watched has returned.
+// A box the command shows holds it in the box's loop, so none can come up after that.
 DWORD WINAPI answerOwnBoxNo(void* context)
 {
     BoxWatch* watch = static_cast<BoxWatch*>(context);
-    for (int i = 0; i < 50; ++i) {
+    while (!InterlockedCompareExchange(&watch->commandDone, 0, 0)) {
         HWND box = nullptr;
         EnumWindows(findOwnBox, reinterpret_cast<LPARAM>(&box));
         if (box) {
@@ -55,7 +57,7 @@ DWORD WINAPI answerOwnBoxNo(void* context)
             SendMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
             return 0;
         }
-        Sleep(20);
+        Sleep(20);  // the interval of the look, not a wait for an outcome
     }
     return 0;
 }
@@ -170,11 +172,12 @@ std::string readProfile(const std::wstring& name)
 
 bool commandAsksQuestion(HWND page, int id)
 {
-    // A helper thread looks for a box for a while and answers it; this thread is meanwhile
-    // inside the box's own loop, or back at once when none came up.
-    BoxWatch watch = {0};
+    // A helper thread looks for a box until the command is back and answers it; this thread is
+    // meanwhile inside the box's own loop, or back at once when none came up.
+    BoxWatch watch = {0, 0};
     HANDLE watcher = CreateThread(nullptr, 0, answerOwnBoxNo, &watch, 0, nullptr);
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    InterlockedExchange(&watch.commandDone, 1);
     device::waitUntil([watcher] { return WaitForSingleObject(watcher, 0) == WAIT_OBJECT_0; }, 5000);
     CloseHandle(watcher);
     return watch.found != 0;
