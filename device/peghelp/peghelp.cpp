@@ -1,7 +1,8 @@
 // The handheld's help viewer, as small as the device needs it: it journals the command line
 // it was started with, opens the named help file of the Windows folder at its topic, and
 // shows that section full-screen with headings, paragraphs, lists and bold words, scrolling,
-// until OK. A second start while it is open shows its topic in the same window.
+// until OK: tapped, or Enter (the pad's centre) or Escape, and Tab goes between the text and
+// OK. A second start while it is open shows its topic in the same window.
 #include <windows.h>
 
 #include <string>
@@ -293,6 +294,9 @@ LRESULT CALLBACK textProc(HWND text, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         scrollTo(viewer.scroll - GET_WHEEL_DELTA_WPARAM(wParam) / 4);
         return 0;
+    case WM_GETDLGCODE:
+        // The arrows scroll; Tab, Enter and Escape are the viewer's (OK).
+        return DLGC_WANTARROWS;
     case WM_KEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP || wParam == VK_NEXT || wParam == VK_PRIOR)
             onVerticalScroll(wParam == VK_DOWN ? SB_LINEDOWN : wParam == VK_UP ? SB_LINEUP
@@ -398,7 +402,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return 1;
     viewer.text = CreateWindowExW(0, kTextClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 0, 0, 0, 0,
                                   viewer.window, nullptr, instance, nullptr);
-    CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 0, 0, 0, viewer.window,
+    CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, viewer.window,
                     reinterpret_cast<HMENU>(IDOK), instance, nullptr);
     arrange(viewer.window);
     show(commandLine);
@@ -408,6 +412,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The dialog keys, as in a dialog: Tab, and Enter or Escape for OK.
+        if (IsWindow(viewer.window) && IsDialogMessageW(viewer.window, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

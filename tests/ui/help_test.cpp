@@ -11,6 +11,7 @@
 #include "device/peghelp/help_document.h"
 #include "res/resource.h"
 #include "tests/support/device.h"
+#include "tests/support/device_keys.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/sheet.h"
 
@@ -114,6 +115,37 @@ TEST_F(HelpTest, ALongTopicScrollsAndOkCloses)
     EXPECT_EQ(0, position());
     PostMessageW(window, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0u, device::waitForExit(viewer, 5000)) << "OK ends the viewer";
+}
+
+// The viewer closes from the keyboard as a dialog does: Escape, Enter (the pad's centre, through
+// the device's keyboard driver), or Tab to OK and Enter.
+TEST_F(HelpTest, TheKeysCloseTheViewer)
+{
+    device::KeyboardDriver pad;
+    ASSERT_TRUE(pad.start());
+    const struct {
+        const char* how;
+        bool tabFirst;
+        bool escape;  // else the pad's centre
+    } cases[] = {{"Escape", false, true}, {"the pad's centre", false, false}, {"Tab, then the pad's centre", true, false}};
+    for (const auto& c : cases) {
+        closeViewer();
+        HANDLE viewer = device::start(kViewer, L"file:quillWend.htm#options-button");
+        ASSERT_NE(nullptr, viewer) << c.how;
+        ASSERT_TRUE(viewerShows(L"Buttons")) << c.how;
+        HWND window = viewerWindow();
+        ASSERT_TRUE(device::takeKeyboard(window)) << c.how;
+        if (c.tabFirst) {
+            device::pressDeviceKey(VK_TAB, false);
+            EXPECT_TRUE(device::waitUntil([&] { return device::keyboardFocus(window) == GetDlgItem(window, IDOK); }, 5000))
+                << "Tab goes to OK";
+        }
+        if (c.escape)
+            device::pressDeviceKey(VK_ESCAPE, false);
+        else
+            pad.press("centre");
+        EXPECT_EQ(0u, device::waitForExit(viewer, 5000)) << c.how << " ends the viewer";
+    }
 }
 
 TEST_F(HelpTest, EveryTopicTheProgramAsksForIsInBothHelpFiles)
