@@ -12,6 +12,7 @@
 #include "platform/core_calls.h"
 #include "res/resource.h"
 #include "ui/page_pictures.h"
+#include "ui/picture_keys.h"
 #include "ui/sheet.h"
 
 const wchar_t kSupportContact[] = L"help@lorvatech.example";
@@ -53,6 +54,9 @@ INT_PTR CALLBACK aboutDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG:
+        // The log switch and the help answer Space and Enter as a tap.
+        reachPictureByKeys(GetDlgItem(page, IDC_ICON_PROGRAM), false);
+        reachPictureByKeys(GetDlgItem(page, IDC_IMAGE_HELP), false);
         return TRUE;
     case WM_PAINT:
         onPaint(page);

@@ -12,6 +12,7 @@
 #include "base/paths.h"
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/window_tree.h"
 #include "profiles/action_catalogue.h"
@@ -20,6 +21,7 @@
 #include "res/resource.h"
 #include "ui/buttons_page_state.h"
 #include "ui/picker.h"
+#include "ui/picture_keys.h"
 
 namespace {
 
@@ -33,6 +35,12 @@ constexpr int kPadCentreLeft = 26;
 constexpr int kPadCentreRight = 44;
 // A tap just below the pad still counts, as a finger covers more than the picture's edge.
 constexpr int kPadBottomReach = 3;
+// The pictures a selection shows on, the keyboard's one tab stop among them.
+const int kSelectionPictures[] = {IDC_IMAGE_BUTTON1, IDC_IMAGE_BUTTON2, IDC_IMAGE_BUTTON3, IDC_IMAGE_BUTTON4,
+                                  IDC_IMAGE_BUTTON5, IDC_IMAGE_PAD};
+// The ten choices as they stand on the page from left to right (ButtonIndex): button 5, 1 and
+// 2, the pad's left, up, centre, down and right, then buttons 3 and 4.
+const int kScreenOrder[kButtonCount] = {4, 0, 1, 7, 5, 9, 6, 8, 2, 3};
 
 HWND gestureList(HWND page, int gesture)
 {
@@ -163,10 +171,13 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
 
 void showSelection(HWND page, int button, bool selected)
 {
+    int id = isPadDirection(button) ? IDC_IMAGE_PAD : IDC_IMAGE_BUTTON1 + button;
     if (isPadDirection(button))
-        showOnControl(page, IDC_IMAGE_PAD, buttonsPageState.pictures[selected ? button + 5 : kPagePictureCount - 1]);
+        showOnControl(page, id, buttonsPageState.pictures[selected ? button + 5 : kPagePictureCount - 1]);
     else
-        showOnControl(page, IDC_IMAGE_BUTTON1 + button, buttonsPageState.pictures[2 * button + (selected ? 1 : 0)]);
+        showOnControl(page, id, buttonsPageState.pictures[2 * button + (selected ? 1 : 0)]);
+    if (selected)
+        moveGroupTabStop(page, kSelectionPictures, static_cast<int>(sizeof kSelectionPictures / sizeof *kSelectionPictures), id);
 }
 
 void showMarker(HWND page, int gesture, bool pending)
@@ -270,11 +281,14 @@ void padHitTest(HWND page, int x, int y)
     MapWindowPoints(page, pad, &tap, 1);
     if (!PtInRect(&area, tap))
         return;
+    selectPadDirection(page, padDirection(tap.x, tap.y));
+}
 
+void selectPadDirection(HWND page, int direction)
+{
     bool hadPending = buttonsPageState.pendingGestures != 0;
     resolvePendingGestures(page);
     int previous = buttonsPageState.selectedButton;
-    int direction = padDirection(tap.x, tap.y);
     if (direction >= 0)
         buttonsPageState.selectedButton = direction;
     int selected = buttonsPageState.selectedButton;
@@ -287,6 +301,30 @@ void padHitTest(HWND page, int x, int y)
     showButtonSlots(page, buttonsPageState.showingDefault, selected);
     showSelection(page, previous, false);
     showSelection(page, selected, true);
+}
+
+namespace {
+
+// While the pad is left alone, its directions cannot be chosen, as a tap on it does nothing.
+bool padLeftAlone(int button)
+{
+    return buttonsPageState.navDisabled && isPadDirection(button);
+}
+
+}  // namespace
+
+void selectByArrow(HWND page, WPARAM key)
+{
+    int button = nextInRow(kScreenOrder, kButtonCount, buttonsPageState.selectedButton, key, padLeftAlone);
+    if (button < 0)
+        return;
+    if (isPadDirection(button))
+        selectPadDirection(page, button);
+    else
+        selectButton(page, button);
+    // The keys stay on the pictures, now on the one showing the new choice (a question on the way
+    // may have taken the focus).
+    SetFocus(GetDlgItem(page, isPadDirection(button) ? IDC_IMAGE_PAD : IDC_IMAGE_BUTTON1 + button));
 }
 
 wchar_t* pickDocument(HWND owner, int initialFilter)
@@ -311,7 +349,7 @@ wchar_t* pickDocument(HWND owner, int initialFilter)
     dialog.Flags = kDocumentFlags;
     if (initialFilter == 0)
         dialog.lpstrInitialDir = L"alarmToday";
-    if (!GetOpenFileNameW(&dialog)) {
+    if (!deviceGetOpenFileName(&dialog)) {
         std::free(path);
         return nullptr;
     }

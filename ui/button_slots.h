@@ -20,6 +20,14 @@ void selectButton(HWND page, int button);
 // x and y are in the page's client coordinates.
 void padHitTest(HWND page, int x, int y);
 
+// Selects a pad direction (5-9); -1, a tap between the pad's bands, selects nothing.
+void selectPadDirection(HWND page, int direction);
+
+// An arrow key on the pictures: the choice beside the selected one is selected, in the order the
+// pictures stand on the page (the pad's directions passed over while the pad is left alone),
+// and the focus goes to the picture showing it.
+void selectByArrow(HWND page, WPARAM key);
+
 // Shows the three slots of the button in the gesture lists; for an application, each empty
 // slot shows the default profile's unless the application ignores its defaults.
 void showButtonSlots(HWND page, bool showingDefault, int button);

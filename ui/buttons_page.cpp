@@ -22,6 +22,7 @@
 #include "ui/button_slots.h"
 #include "ui/gesture_keys.h"
 #include "ui/open_list.h"
+#include "ui/picture_keys.h"
 #include "ui/settings_page.h"
 #include "ui/sheet.h"
 
@@ -98,6 +99,18 @@ void selectAppEntry(HWND page, const wchar_t* name)
     }
 }
 
+// The pictures a tap reaches, the keyboard reaches too: the diskettes, the red cross and the
+// help are tab stops of their own, the buttons and the pad one tab stop moved through with
+// the arrows.
+void reachPicturesByKeys(HWND page)
+{
+    for (int id : {IDC_IMAGE_DELETE, IDC_IMAGE_HELP, IDC_IMAGE_SAVE_PRESS, IDC_IMAGE_SAVE_DOUBLE, IDC_IMAGE_SAVE_HOLD})
+        reachPictureByKeys(control(page, id), false);
+    for (int id : {IDC_IMAGE_BUTTON1, IDC_IMAGE_BUTTON2, IDC_IMAGE_BUTTON3, IDC_IMAGE_BUTTON4, IDC_IMAGE_BUTTON5,
+                   IDC_IMAGE_PAD})
+        reachPictureByKeys(control(page, id), true);
+}
+
 BOOL onInitDialog(HWND page)
 {
     ButtonsPageState& state = buttonsPageState;
@@ -117,6 +130,7 @@ BOOL onInitDialog(HWND page)
                        control(page, IDC_COMBO_DOUBLE), control(page, IDC_COMBO_HOLD), true);
     addActionNames(page);
     watchGestureKeys(page);
+    reachPicturesByKeys(page);
     for (int id : {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_DOUBLE, IDC_COMBO_HOLD})
         SendDlgItemMessageW(page, id, CB_SETCURSEL, 0, 0);
 
@@ -372,14 +386,6 @@ void closeSheet(HWND page, const PSHNOTIFY* notify)
     PostMessageW(appState.mainWindow, WM_CLOSE, 0, 0);
 }
 
-// The edit field of a gesture list keeps its text selected when the list loses the focus
-// (the list selects it all on the way in), which would look like a second focus: the selection
-// goes, the caret's place stays.
-void onGestureListLeft(HWND list)
-{
-    SendMessageW(list, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0xFFFF));  // a start of -1 takes the selection away
-}
-
 // A check box ticked with Space is redrawn only in part on the way, and can be left without
 // the focus rectangle it has; drawn whole again, it shows it.
 void redrawCheckBox(HWND page, int id)
@@ -432,7 +438,7 @@ void onCommand(HWND page, int id, int notification)
         else if (notification == CBN_EDITCHANGE)
             onGestureTyped(page, id - IDC_COMBO_PRESS);
         else if (notification == CBN_KILLFOCUS)
-            onGestureListLeft(control(page, id));
+            showFieldStart(control(page, id));
         break;
     case IDC_IMAGE_SAVE_PRESS:
     case IDC_IMAGE_SAVE_DOUBLE:
@@ -490,6 +496,9 @@ INT_PTR CALLBACK buttonsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_LBUTTONDOWN:
         padHitTest(page, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return TRUE;
+    case kPictureArrow:
+        selectByArrow(page, wParam);
         return TRUE;
     case WM_NOTIFY:
         return onNotify(page, reinterpret_cast<const NMHDR*>(lParam));

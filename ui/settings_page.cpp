@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "res/resource.h"
 #include "ui/app_state.h"
+#include "ui/picture_keys.h"
 #include "ui/sheet.h"
 
 SettingsPageState settingsPageState;
@@ -24,6 +25,11 @@ constexpr UINT kFirstLearnableKey = 0x20;
 constexpr UINT kLastLearnableKey = 0xCF;
 constexpr int kDelayMaximum = 1700;
 const wchar_t* const kLanguages[] = {L"English", L"Deutsch", L"Español"};
+const int kButtonPictures[] = {IDC_IMAGE_BUTTON1, IDC_IMAGE_BUTTON2, IDC_IMAGE_BUTTON3, IDC_IMAGE_BUTTON4,
+                               IDC_IMAGE_BUTTON5};
+constexpr int kButtons = static_cast<int>(sizeof kButtonPictures / sizeof *kButtonPictures);
+// The buttons as they stand on the page from left to right: 5, 1, 2, 3, 4.
+const int kScreenOrder[kButtons] = {4, 0, 1, 2, 3};
 
 // Null when the library is there but not the function: the keys are then registered only.
 UnregisterFunc findUnregisterFunc(HMODULE core)
@@ -45,10 +51,27 @@ void showButtonPicture(HWND page, int button, bool selected)
                 settingsPageState.pictures, kPagePictureCount);
 }
 
+// The switch is two pictures in one place, one of them shown; the focus, when the keyboard
+// switched it, goes over to the one now shown.
 void showLearning(HWND page, bool on)
 {
-    ShowWindow(GetDlgItem(page, IDC_IMAGE_LEARNING_OFF), on ? SW_HIDE : SW_SHOW);
-    ShowWindow(GetDlgItem(page, IDC_IMAGE_LEARNING_ON), on ? SW_SHOW : SW_HIDE);
+    HWND shown = GetDlgItem(page, on ? IDC_IMAGE_LEARNING_ON : IDC_IMAGE_LEARNING_OFF);
+    HWND hidden = GetDlgItem(page, on ? IDC_IMAGE_LEARNING_OFF : IDC_IMAGE_LEARNING_ON);
+    bool focused = hidden && GetFocus() == hidden;
+    ShowWindow(shown, SW_SHOW);
+    if (focused)
+        SetFocus(shown);
+    ShowWindow(hidden, SW_HIDE);
+}
+
+// What a tap reaches, the keyboard reaches: the switch, the cross and the help by Space or
+// Enter, the button pictures as one tab stop moved through with the arrows.
+void reachPicturesByKeys(HWND page)
+{
+    for (int id : {IDC_IMAGE_LEARNING_OFF, IDC_IMAGE_LEARNING_ON, IDC_IMAGE_UNMAP, IDC_IMAGE_HELP})
+        reachPictureByKeys(GetDlgItem(page, id), false);
+    for (int id : kButtonPictures)
+        reachPictureByKeys(GetDlgItem(page, id), true);
 }
 
 BOOL onInitDialog(HWND page)
@@ -71,6 +94,7 @@ BOOL onInitDialog(HWND page)
     SendMessageW(slider, TBM_SETPOS, TRUE, settingsStore.delay);
 
     showLearning(page, false);
+    reachPicturesByKeys(page);
     return TRUE;
 }
 
@@ -82,6 +106,14 @@ void selectButton(HWND page, int button)
     showButtonPicture(page, button, true);
     settingsPageState.selectedButton = button;
     showCode(page, HardwareKeyTable[button]);
+    moveGroupTabStop(page, kButtonPictures, kButtons, IDC_IMAGE_BUTTON1 + button);
+}
+
+void selectByArrow(HWND page, WPARAM key)
+{
+    int next = nextInRow(kScreenOrder, kButtons, settingsPageState.selectedButton, key, nullptr);
+    if (next >= 0)
+        selectButton(page, next);
 }
 
 void onLearningOn(HWND page)
@@ -218,6 +250,9 @@ INT_PTR CALLBACK settingsDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM)
         return TRUE;
     case WM_HOTKEY:
         learnCode(page, static_cast<UINT>(wParam));
+        return TRUE;
+    case kPictureArrow:
+        selectByArrow(page, wParam);
         return TRUE;
     case WM_DESTROY:
         onDestroy(page);

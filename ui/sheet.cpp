@@ -56,11 +56,34 @@ void releaseSmallIcon(HWND dialog)
         DestroyIcon(reinterpret_cast<HICON>(icon));
 }
 
+WNDPROC tabsProcedure = nullptr;  // the tab strip's own, beneath ours
+
+// The tab strip at the bottom redraws only part of its focus rectangle when the focus comes
+// or goes, and a dotted line stays over a tab: it is drawn whole each time instead.
+LRESULT CALLBACK tabsProc(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC own = tabsProcedure;
+    if (!own)
+        return DefWindowProcW(tabs, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(tabs, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        tabsProcedure = nullptr;
+    }
+    LRESULT result = CallWindowProcW(own, tabs, message, wParam, lParam);
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+        InvalidateRect(tabs, nullptr, TRUE);
+    return result;
+}
+
 void onSheetInitialized(HWND sheet)
 {
     HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
-    if (tabs)
+    if (tabs) {
         SetWindowLongPtrW(tabs, GWL_STYLE, GetWindowLongPtrW(tabs, GWL_STYLE) | TCS_BOTTOM);
+        if (!tabsProcedure)
+            tabsProcedure = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(tabs, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tabsProc)));
+    }
 
     // The sheet has no caption of its own: the navigation bar names it, after the program whose
     // main window owns it (the desktop's sheet would be left with its template's unfilled
@@ -132,23 +155,29 @@ bool takeEnterOrEscape(MSG* message)
     return true;
 }
 
-// Ctrl+Tab shows another page but leaves the focus where it was, on the page now hidden, whose
-// controls would go on taking keys unseen. The focus goes to the tab strip, as after a tap on
-// a tab.
-void keepFocusOnShownPage(HWND sheet)
+bool isPageKey(const MSG* message)
+{
+    return message->message == WM_KEYDOWN && message->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0;
+}
+
+// Ctrl+Tab shows another page but leaves the focus where it was: on the page now hidden, whose
+// controls would go on taking keys unseen, or on the sheet's own button (Cancel) the user went
+// to. The focus goes to the tab strip, as after a tap on a tab.
+void keepFocusOnShownPage(HWND sheet, bool pageKey)
 {
     HWND focus = GetFocus();
     HWND shown = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    if (!focus || !shown || focus == shown || IsChild(shown, focus) || !IsChild(sheet, focus))
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    if (!focus || !shown || !tabs || focus == tabs || focus == shown || IsChild(shown, focus) || !IsChild(sheet, focus))
         return;
-    for (int index = 0;; ++index) {
+    bool onHiddenPage = false;
+    for (int index = 0; !onHiddenPage; ++index) {
         HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, static_cast<WPARAM>(index), 0));
         if (!page)
-            return;
-        if (page == focus || IsChild(page, focus))
             break;
+        onHiddenPage = page == focus || IsChild(page, focus);
     }
-    if (HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)))
+    if (onHiddenPage || pageKey)
         SetFocus(tabs);
 }
 
@@ -221,10 +250,11 @@ bool isSheetMessage(MSG* message)
         return false;
     if (takeEnterOrEscape(message))
         return true;
+    bool pageKey = isPageKey(message);
     if (!PropSheet_IsDialogMessage(sheet, message))
         return false;
     if (message->message == WM_KEYDOWN)
-        keepFocusOnShownPage(sheet);
+        keepFocusOnShownPage(sheet, pageKey);
     return true;
 }
 

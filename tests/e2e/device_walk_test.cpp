@@ -168,9 +168,21 @@ HWND tapField(HWND page, int listId)
     return target;
 }
 
-// The page's tab stops in their order.
-const int kTabStops[] = {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COMBO_DOUBLE, IDC_CHECK_NO_DEFAULT,
-                         IDC_CHECK_NO_NAVIGATION};
+// The page's tab stops in their order; IDC_IMAGE_BUTTON1 stands for the one stop of the ten
+// pictures, the picture showing the selection.
+const int kTabStops[] = {IDC_COMBO_APP,         IDC_IMAGE_DELETE,       IDC_IMAGE_BUTTON1, IDC_COMBO_PRESS,
+                         IDC_IMAGE_SAVE_PRESS,  IDC_COMBO_HOLD,         IDC_IMAGE_SAVE_HOLD, IDC_COMBO_DOUBLE,
+                         IDC_IMAGE_SAVE_DOUBLE, IDC_CHECK_NO_DEFAULT,   IDC_CHECK_NO_NAVIGATION, IDC_IMAGE_HELP};
+
+// The gesture row a list or diskette belongs to; -1 for the page's other stops.
+int rowOf(int id)
+{
+    if (id >= IDC_COMBO_PRESS && id <= IDC_COMBO_HOLD)
+        return id - IDC_COMBO_PRESS;
+    if (id >= IDC_IMAGE_SAVE_PRESS && id <= IDC_IMAGE_SAVE_HOLD)
+        return id - IDC_IMAGE_SAVE_PRESS;
+    return -1;
+}
 
 // Kinds of step the walk leaves out (QUILL_WALK_SKIP, separated by commas: tab, enter, type,
 // escape, updown, slider; empty, the empty entry; dots, the macro with dots in its name; long,
@@ -578,20 +590,23 @@ private:
     {
         HWND page = quill_.page;
         std::vector<int> stops;
+        int selected = model_.selectedButton();
         for (int id : kTabStops) {
-            bool shown = id == IDC_COMBO_APP || id == IDC_CHECK_NO_NAVIGATION ||
-                         (id == IDC_CHECK_NO_DEFAULT ? !model_.showingDefault()
-                                                     : model_.rowVisible(id - IDC_COMBO_PRESS) &&
-                                                           model_.rowEnabled(id - IDC_COMBO_PRESS));
+            int row = rowOf(id);
+            bool shown = row >= 0 ? model_.rowVisible(row) && model_.rowEnabled(row)
+                                  : id != IDC_CHECK_NO_DEFAULT || !model_.showingDefault();
+            if (id == IDC_IMAGE_BUTTON1)
+                id = selected >= 5 ? IDC_IMAGE_PAD : IDC_IMAGE_BUTTON1 + selected;
             if (shown)
                 stops.push_back(id);
         }
         // The focus is put on a list by a tap, which changes nothing; a tap on a check box would
-        // tick it, and in an application without a profile a capture would take the focus.
+        // tick it (and in an application without a profile a capture would take the focus), a
+        // tap on a picture do what the picture does.
         std::size_t from = 0;
         do
             from = static_cast<std::size_t>(random_.below(static_cast<int>(stops.size())));
-        while (stops[from] == IDC_CHECK_NO_DEFAULT || stops[from] == IDC_CHECK_NO_NAVIGATION);
+        while (stops[from] != IDC_COMBO_APP && (stops[from] < IDC_COMBO_PRESS || stops[from] > IDC_COMBO_HOLD));
         bool back = random_.chance(40);
         int fromId = stops[from];
         int expected = back ? (from > 0 ? stops[from - 1] : 0) : (from + 1 < stops.size() ? stops[from + 1] : 0);

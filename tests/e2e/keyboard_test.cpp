@@ -89,17 +89,20 @@ TEST_F(KeyboardTest, TheKeysMoveBetweenTabStopsAndNeverEndTheProgram)
     ASSERT_TRUE(device::waitUntil([sheet] { return focusedId(sheet) == 1006; }, kKeyWaitMs))
         << "the App list has the focus at start: " << focusedId(sheet);
 
-    // The Buttons page's tab stops shown for the default profile, and back.
+    // The Buttons page's tab stops shown for the default profile, and back: the red cross, the
+    // selected button, each list with its diskette, the switch and the help.
     std::vector<int> forward, backward;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 10; ++i)
         forward.push_back(moveWith(sheet, VK_TAB));
-    EXPECT_EQ((std::vector<int>{1011, 1013, 1012, 1050}), forward);
-    for (int i = 0; i < 4; ++i)
+    EXPECT_EQ((std::vector<int>{1015, 1031, 1011, 1008, 1013, 1010, 1012, 1009, 1050, 1016}), forward);
+    for (int i = 0; i < 10; ++i)
         backward.push_back(moveWith(sheet, VK_TAB, true));
-    EXPECT_EQ((std::vector<int>{1012, 1013, 1011, 1006}), backward);
+    EXPECT_EQ((std::vector<int>{1050, 1009, 1012, 1010, 1013, 1008, 1011, 1031, 1015, 1006}), backward);
 
     // Enter on the closed press list opens it; Enter again closes it.
     HWND buttons = pageOf(sheet, 0);
+    ASSERT_EQ(1015, moveWith(sheet, VK_TAB));
+    ASSERT_EQ(1031, moveWith(sheet, VK_TAB));
     ASSERT_EQ(1011, moveWith(sheet, VK_TAB));
     press(VK_RETURN);
     EXPECT_TRUE(device::waitUntil([&] { return dropped(GetDlgItem(buttons, 1011)); }, kKeyWaitMs));
@@ -170,8 +173,8 @@ TEST_F(KeyboardTest, InFrontTheFocusIsOnAControlOfThePageShown)
     ASSERT_TRUE(device::waitUntil([sheet] { return quillWendInFront(sheet); }, 5000));
     // The first key acts on the Buttons page's first tab stop, the App list, without a tap.
     press(VK_TAB);
-    EXPECT_TRUE(device::waitUntil([sheet] { return focusedId(sheet) == 1011; }, kKeyWaitMs))
-        << "Tab at start goes from the App list to the press list, not to " << focusedId(sheet);
+    EXPECT_TRUE(device::waitUntil([sheet] { return focusedId(sheet) == 1015; }, kKeyWaitMs))
+        << "Tab at start goes from the App list to the red cross beside it, not to " << focusedId(sheet);
     device::settleFront();
 
     // The Settings page from the keyboard, its slider focused.

@@ -131,7 +131,15 @@ bool KeyboardDriver::key(const char* name, bool down)
     DWORD written = 0;
     std::size_t before = journal(L"quillKeyboard").size();
     WriteFile(write_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    return waitUntil([&] { return journal(L"quillKeyboard").size() > before; }, 8000);
+    if (!pump_)
+        return waitUntil([&] { return journal(L"quillKeyboard").size() > before; }, 8000);
+    for (DWORD start = GetTickCount(); journal(L"quillKeyboard").size() <= before;) {
+        if (GetTickCount() - start >= 8000)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pump_();
+    }
+    return true;
 }
 
 bool keyIsFree(UINT modifiers, UINT key)

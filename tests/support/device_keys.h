@@ -52,6 +52,9 @@ public:
 
     // Starts it and waits for its start line.
     bool start();
+    // While waiting for the driver, this thread's messages go through the pump given (a test
+    // of the sheet pumps them as the program's main loop does) instead of the plain one.
+    void pumpWith(void (*pump)()) { pump_ = pump; }
     // Sends one key's move and waits for the driver's journal to say it was sent.
     bool key(const char* name, bool down);
     void press(const char* name)
@@ -63,6 +66,7 @@ public:
 private:
     HANDLE write_ = nullptr;
     PROCESS_INFORMATION process_ = {};
+    void (*pump_)() = nullptr;
 };
 
 // Whether another window could take this key as a hot key now.

@@ -25,6 +25,8 @@
 namespace {
 
 using namespace buttons_driver;
+using keyboard_driver::differing;
+using keyboard_driver::drawnPixels;
 using keyboard_driver::focusedId;
 using keyboard_driver::press;
 using keyboard_driver::type;
@@ -252,11 +254,14 @@ TEST_F(ButtonsKeyboardTest, TabAndShiftTabFollowTheTabStopsOfEveryPage)
     };
     const int kTabs = 12320;
     const Case cases[] = {
-        {"Buttons, default profile", 0, nullptr, false, {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COMBO_DOUBLE, IDC_CHECK_NO_NAVIGATION, IDOK, IDCANCEL, kTabs}},
-        {"Buttons, an application", 0, L"Notes", false, {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COMBO_DOUBLE, IDC_CHECK_NO_DEFAULT, IDC_CHECK_NO_NAVIGATION, IDOK, IDCANCEL, kTabs}},
-        {"Buttons, a pad direction", 0, nullptr, true, {IDC_COMBO_APP, IDC_COMBO_PRESS, IDC_CHECK_NO_NAVIGATION, IDOK, IDCANCEL, kTabs}},
-        {"Settings", 1, nullptr, false, {IDC_SLIDER_DELAY, IDC_COMBO_LANGUAGE, IDOK, IDCANCEL, kTabs}},
-        {"About", 2, nullptr, false, {IDOK, IDCANCEL, kTabs}},
+        // The pictures the screen shows between the App list and the rows are reached too: the
+        // red cross, the button or pad direction selected (one stop for all ten), each row's
+        // diskette after its list, and last the help.
+        {"Buttons, default profile", 0, nullptr, false, {IDC_COMBO_APP, IDC_IMAGE_DELETE, IDC_IMAGE_BUTTON1, IDC_COMBO_PRESS, IDC_IMAGE_SAVE_PRESS, IDC_COMBO_HOLD, IDC_IMAGE_SAVE_HOLD, IDC_COMBO_DOUBLE, IDC_IMAGE_SAVE_DOUBLE, IDC_CHECK_NO_NAVIGATION, IDC_IMAGE_HELP, IDOK, IDCANCEL, kTabs}},
+        {"Buttons, an application", 0, L"Notes", false, {IDC_COMBO_APP, IDC_IMAGE_DELETE, IDC_IMAGE_BUTTON1, IDC_COMBO_PRESS, IDC_IMAGE_SAVE_PRESS, IDC_COMBO_HOLD, IDC_IMAGE_SAVE_HOLD, IDC_COMBO_DOUBLE, IDC_IMAGE_SAVE_DOUBLE, IDC_CHECK_NO_DEFAULT, IDC_CHECK_NO_NAVIGATION, IDC_IMAGE_HELP, IDOK, IDCANCEL, kTabs}},
+        {"Buttons, a pad direction", 0, nullptr, true, {IDC_COMBO_APP, IDC_IMAGE_DELETE, IDC_IMAGE_PAD, IDC_COMBO_PRESS, IDC_IMAGE_SAVE_PRESS, IDC_CHECK_NO_NAVIGATION, IDC_IMAGE_HELP, IDOK, IDCANCEL, kTabs}},
+        {"Settings", 1, nullptr, false, {IDC_SLIDER_DELAY, IDC_COMBO_LANGUAGE, IDC_IMAGE_LEARNING_OFF, IDC_IMAGE_BUTTON1, IDC_IMAGE_UNMAP, IDC_IMAGE_HELP, IDOK, IDCANCEL, kTabs}},
+        {"About", 2, nullptr, false, {IDC_ICON_PROGRAM, IDC_IMAGE_HELP, IDOK, IDCANCEL, kTabs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,37 +474,6 @@ TEST_F(ButtonsKeyboardTest, ATypedNameWiderThanTheFieldIsTakenAndStoredWhole)
 
 namespace {
 
-// The control's pixels as it is drawn now (nothing redrawn for the look), row by row from
-// column fromX.
-std::vector<COLORREF> drawnPixels(HWND control, int fromX)
-{
-    RECT client;
-    GetClientRect(control, &client);
-    std::vector<COLORREF> pixels;
-    HDC dc = GetDC(control);
-    HDC copy = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ before = SelectObject(copy, bitmap);
-    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = fromX; x < client.right; ++x)
-            pixels.push_back(GetPixel(copy, x, y));
-    SelectObject(copy, before);
-    DeleteObject(bitmap);
-    DeleteDC(copy);
-    ReleaseDC(control, dc);
-    return pixels;
-}
-
-// How many pixels differ between two pictures of the same control.
-int differing(const std::vector<COLORREF>& one, const std::vector<COLORREF>& other)
-{
-    int count = one.size() == other.size() ? 0 : -1;
-    for (std::size_t i = 0; count >= 0 && i < one.size(); ++i)
-        count += one[i] != other[i];
-    return count;
-}
-
 int highlighted(HWND control)
 {
     int count = 0;
@@ -525,9 +499,12 @@ TEST_F(ButtonsKeyboardTest, OnlyTheFocusedControlLooksFocusedAndItAlwaysShowsIt)
     // Right of the box itself, where the focus rectangle goes round the text.
     const int textFrom = 16;
     std::vector<COLORREF> unfocused = drawnPixels(check, textFrom);
-    SetFocus(GetDlgItem(page, IDC_COMBO_APP));
     const int order[] = {IDC_COMBO_PRESS, IDC_COMBO_HOLD, IDC_COMBO_DOUBLE};
-    for (int id : order) {
+    // The tab stop before each list: the selected button, then each list's diskette.
+    const int stopBefore[] = {IDC_IMAGE_BUTTON1, IDC_IMAGE_SAVE_PRESS, IDC_IMAGE_SAVE_HOLD};
+    for (int i = 0; i < 3; ++i) {
+        int id = order[i];
+        SetFocus(GetDlgItem(page, stopBefore[i]));
         int before = focusedId();
         press(VK_TAB);
         ASSERT_TRUE(waitUntil([before] { return focusedId() != before; }, kKeyWaitMs));
@@ -540,6 +517,7 @@ TEST_F(ButtonsKeyboardTest, OnlyTheFocusedControlLooksFocusedAndItAlwaysShowsIt)
                 EXPECT_EQ(0, pixels) << "list " << other << " looks focused while " << id << " has the focus";
         }
     }
+    press(VK_TAB);  // the double-click row's diskette
     press(VK_TAB);
     ASSERT_TRUE(waitUntil([] { return focusedId() == IDC_CHECK_NO_NAVIGATION; }, kKeyWaitMs));
     for (int other : order)
@@ -559,4 +537,108 @@ TEST_F(ButtonsKeyboardTest, OnlyTheFocusedControlLooksFocusedAndItAlwaysShowsIt)
         EXPECT_EQ(IDC_CHECK_NO_NAVIGATION, focusedId());
         EXPECT_EQ(0, differing(focused, drawnPixels(check, textFrom))) << "Space " << tick + 1 << ": the focus rectangle still shows";
     }
+}
+
+namespace {
+
+const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
+
+// The first letter a gesture list's field shows at its left edge.
+int firstShown(HWND page, int gesture)
+{
+    HWND field = FindWindowExW(gestureList(page, gesture), nullptr, L"Edit", nullptr);
+    RECT client;
+    GetClientRect(field, &client);
+    return LOWORD(SendMessageW(field, EM_CHARFROMPOS, 0, MAKELPARAM(1, client.bottom / 2)));
+}
+
+LRESULT entryIndex(HWND list, const std::wstring& text)
+{
+    return SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The entry the open list shows selected, or "" with none.
+std::wstring selectedEntry(HWND list)
+{
+    LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? L"(none)" : entries(list)[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+// A long action chosen with the pad shows its start, in the focused field and after it is left
+// and stored; a long name typed keeps its end in view while it is typed, and shows its start
+// once the field is left.
+TEST_F(ButtonsKeyboardTest, ALongEntryShowsItsStartWheneverItIsNotTypedIn)
+{
+    device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"lang", 1);
+    HWND page = openWithKeyboard();
+    ASSERT_NE(nullptr, page);
+    device::KeyboardDriver pad;
+    pad.pumpWith(keyboard_driver::pumpAsTheProgram);
+    ASSERT_TRUE(pad.start());
+    const std::wstring close = L"<Applikation schlie\u00DFen>";
+    HWND pressList = gestureList(page, 0);
+    LRESULT index = entryIndex(pressList, close);
+    ASSERT_GT(index, 0);
+    ASSERT_LT(index, 12) << "a few presses of the pad away";
+    ASSERT_TRUE(focusList(page, 0));
+    for (LRESULT i = 0; i < index; ++i)
+        pad.press("down");
+    ASSERT_TRUE(waitUntil([&] { return gestureText(page, 0) == close; }, kKeyWaitMs));
+    EXPECT_EQ(0, firstShown(page, 0)) << "chosen, with the focus on the list";
+    press(VK_TAB);
+    ASSERT_TRUE(waitUntil([] { return focusedId() == IDC_IMAGE_SAVE_PRESS; }, kKeyWaitMs));
+    EXPECT_EQ(0, firstShown(page, 0)) << "the list left";
+    tapMarker(page, 0);
+    EXPECT_STREQ("M3", getSlot(0, kDefaultBuffer));
+    EXPECT_EQ(0, firstShown(page, 0)) << "stored";
+
+    const std::wstring typed = L"Quarterly Budget Planner Deluxe";
+    ASSERT_TRUE(focusList(page, 2));
+    ASSERT_TRUE(typeInto(page, 2, typed));
+    EXPECT_GT(firstShown(page, 2), 0) << "while typed, the field follows the letters typed";
+    press(VK_TAB);
+    ASSERT_TRUE(waitUntil([] { return focusedId() == IDC_IMAGE_SAVE_HOLD; }, kKeyWaitMs));
+    EXPECT_EQ(0, firstShown(page, 2)) << "typed, then left";
+    EXPECT_EQ(typed, gestureText(page, 2)) << "taken whole";
+}
+
+// A list opened on a field that shows an action with its argument starts on that action's
+// entry: Enter closes it with nothing changed, and the pad's Up goes to the entry before it.
+TEST_F(ButtonsKeyboardTest, AnOpenedListStartsOnTheEntryItsFieldShows)
+{
+    device::writeDword(HKEY_CURRENT_USER, kSettingsKey, L"lang", 1);
+    writeProfile(L"default", make('0', {"MCGreeting.mac"}));
+    HWND page = openWithKeyboard();
+    ASSERT_NE(nullptr, page);
+    device::KeyboardDriver pad;
+    pad.pumpWith(keyboard_driver::pumpAsTheProgram);
+    ASSERT_TRUE(pad.start());
+    HWND pressList = gestureList(page, 0);
+    ASSERT_EQ(L"{Makro} Greeting", gestureText(page, 0));
+    std::vector<std::wstring> all = entries(pressList);
+    LRESULT macro = entryIndex(pressList, L"{Makro}");
+    ASSERT_GT(macro, 1);
+    ASSERT_TRUE(focusList(page, 0));
+    for (int round = 0; round < 2; ++round) {
+        pad.press("centre");
+        ASSERT_TRUE(waitUntil([&] { return dropped(pressList); }, kKeyWaitMs));
+        EXPECT_EQ(L"{Makro}", selectedEntry(pressList)) << "the open list starts on the field's entry";
+        EXPECT_EQ(L"{Makro} Greeting", gestureText(page, 0));
+        if (round == 0) {
+            pad.press("centre");
+            ASSERT_TRUE(waitUntil([&] { return !dropped(pressList); }, kKeyWaitMs));
+            EXPECT_EQ(L"{Makro} Greeting", gestureText(page, 0));
+            EXPECT_FALSE(markerPending(page, 0)) << "opened and closed, nothing changed";
+        }
+    }
+    pad.press("up");
+    ASSERT_TRUE(waitUntil([&] { return gestureText(page, 0) != L"{Makro} Greeting"; }, kKeyWaitMs));
+    EXPECT_EQ(all[static_cast<std::size_t>(macro - 1)], gestureText(page, 0)) << "Up goes to the entry before";
+    EXPECT_TRUE(markerPending(page, 0));
+    press(VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([&] { return !dropped(pressList); }, kKeyWaitMs));
+    EXPECT_EQ(L"{Makro} Greeting", gestureText(page, 0));
+    EXPECT_FALSE(markerPending(page, 0));
 }

@@ -75,4 +75,32 @@ int focusedId()
     return control ? GetDlgCtrlID(control) : -1;
 }
 
+std::vector<COLORREF> drawnPixels(HWND control, int fromX)
+{
+    RECT client;
+    GetClientRect(control, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(control);
+    HDC copy = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ before = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = fromX; x < client.right; ++x)
+            pixels.push_back(GetPixel(copy, x, y));
+    SelectObject(copy, before);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(control, dc);
+    return pixels;
+}
+
+int differing(const std::vector<COLORREF>& one, const std::vector<COLORREF>& other)
+{
+    int count = one.size() == other.size() ? 0 : -1;
+    for (std::size_t i = 0; count >= 0 && i < one.size(); ++i)
+        count += one[i] != other[i];
+    return count;
+}
+
 }  // namespace keyboard_driver

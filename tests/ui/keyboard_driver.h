@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/sheet.h"
 
@@ -37,5 +38,11 @@ void type(const std::wstring& text);
 HWND focusedControl();
 // Its control id, or -1.
 int focusedId();
+
+// The control's pixels as it is drawn now (nothing redrawn for the look), row by row from
+// column fromX.
+std::vector<COLORREF> drawnPixels(HWND control, int fromX = 0);
+// How many pixels differ between two pictures of the same control (-1 for pictures of two sizes).
+int differing(const std::vector<COLORREF>& one, const std::vector<COLORREF>& other);
 
 }  // namespace keyboard_driver

@@ -1,17 +1,20 @@
 // quillWend's message boxes on the device's 240 x 320 screen: each question and note of the
 // program, in every language, inside the screen with its text and title whole; and the box
-// answers as MessageBoxW does.
+// answers as MessageBoxW does. The file chooser fits that screen too, below the bar.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/settings.h"
 #include "i18n/text_catalogue.h"
 #include "platform/message_box.h"
+#include "platform/navigation_bar.h"
 #include "tests/support/device.h"
+#include "ui/button_slots.h"
 
 namespace {
 
@@ -254,3 +257,99 @@ TEST_F(MessageBoxTest, AnswersAsMessageBoxDoes)
 }
 
 }  // namespace
+
+namespace {
+
+struct ChooserRun {
+    HWND dialog = nullptr;
+    RECT window = {}, client = {}, area = {};
+    std::vector<std::pair<int, RECT>> controls;  // every control shown, by id, in the client area
+};
+
+BOOL CALLBACK findChooser(HWND window, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window) && hasClass(window, L"#32770") &&
+        GetDlgItem(window, IDOK) && GetDlgItem(window, IDCANCEL)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The chooser's own controls a user needs besides its list: the file's name and its type.
+const int kFileName = 0x47C, kFileType = 0x470;
+constexpr int kUsableWidth = 40;
+
+bool chooserFits(ChooserRun* run)
+{
+    GetWindowRect(run->dialog, &run->window);
+    GetClientRect(run->dialog, &run->client);
+    run->controls.clear();
+    bool fits = inside(run->window, run->area);
+    int usable = 0;
+    for (HWND child = GetWindow(run->dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect = inClient(run->dialog, child);
+        // A control of no size (the hook's own empty dialog) shows nothing.
+        if (!IsWindowVisible(child) || IsRectEmpty(&rect))
+            continue;
+        int id = GetDlgCtrlID(child);
+        run->controls.push_back({id, rect});
+        fits = fits && inside(rect, run->client);
+        usable += (id == kFileName || id == kFileType) && rect.right - rect.left >= kUsableWidth;
+    }
+    return fits && usable == 2;
+}
+
+// Finds the chooser, waits until it and its controls lie inside the program area (it is
+// placed once it is up), measures it and cancels it.
+DWORD WINAPI inspectChooser(void* parameter)
+{
+    ChooserRun* run = static_cast<ChooserRun*>(parameter);
+    for (DWORD start = GetTickCount(); !run->dialog && GetTickCount() - start < 10000; Sleep(20))
+        EnumWindows(findChooser, reinterpret_cast<LPARAM>(&run->dialog));
+    if (!run->dialog)
+        return 1;
+    run->area = programArea();
+    for (DWORD start = GetTickCount(); !chooserFits(run) && GetTickCount() - start < 5000;)
+        Sleep(20);
+    PostMessageW(GetDlgItem(run->dialog, IDCANCEL), BM_CLICK, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+// The chooser a document's diskette opens, with the device's shell and its bar up.
+TEST_F(MessageBoxTest, TheFileChooserFitsTheScreenBelowTheBar)
+{
+    ASSERT_NE(nullptr, device::start(L"C:\\windows\\todayScreen.exe"));
+    ASSERT_TRUE(device::waitUntil([] { return FindWindowW(kNavigationBarClass, nullptr) != nullptr; }, 15000));
+    ChooserRun run;
+    HANDLE helper = CreateThread(nullptr, 0, inspectChooser, &run, 0, nullptr);
+    wchar_t* chosen = pickDocument(owner, 3);
+    WaitForSingleObject(helper, 20000);
+    CloseHandle(helper);
+    EXPECT_EQ(nullptr, chosen) << "cancelled";
+    std::free(chosen);
+    ASSERT_NE(nullptr, run.dialog) << "no chooser shown";
+    EXPECT_GT(run.area.top, 0) << "the bar takes the screen's top";
+    EXPECT_TRUE(inside(run.window, run.area)) << "chooser " << describe(run.window) << " in the area "
+                                              << describe(run.area);
+    bool sawOpen = false, sawCancel = false;
+    for (const auto& control : run.controls) {
+        const RECT& rect = control.second;
+        EXPECT_TRUE(inside(rect, run.client)) << "control " << control.first << " at " << describe(rect)
+                                              << " in the client area " << describe(run.client);
+        sawOpen = sawOpen || control.first == IDOK;
+        sawCancel = sawCancel || control.first == IDCANCEL;
+    }
+    EXPECT_TRUE(sawOpen && sawCancel) << "Open and Cancel shown";
+    for (int id : {kFileName, kFileType}) {
+        bool usable = false;
+        for (const auto& control : run.controls)
+            usable = usable || (control.first == id && control.second.right - control.second.left >= kUsableWidth);
+        EXPECT_TRUE(usable) << "the file's " << (id == kFileName ? "name" : "type") << " shown, at least "
+                            << kUsableWidth << " pixels wide";
+    }
+}
