@@ -174,6 +174,27 @@ const int kTabStops[] = {IDC_COMBO_APP,         IDC_IMAGE_DELETE,       IDC_IMAG
                          IDC_IMAGE_SAVE_PRESS,  IDC_COMBO_HOLD,         IDC_IMAGE_SAVE_HOLD, IDC_COMBO_DOUBLE,
                          IDC_IMAGE_SAVE_DOUBLE, IDC_CHECK_NO_DEFAULT,   IDC_CHECK_NO_NAVIGATION, IDC_IMAGE_HELP};
 
+// The picture a selection (ButtonIndex) shows on.
+int pictureOf(int button)
+{
+    return button >= 5 ? IDC_IMAGE_PAD : IDC_IMAGE_BUTTON1 + button;
+}
+
+// The choice an arrow moves to, in the walk's own reading of the page: the ten as they stand
+// from left to right (button 5, 1, 2, the pad's left, up, centre, down, right, buttons 3 and
+// 4), round at the ends, the pad's directions passed over while the pad is left alone.
+int nextOnScreen(int button, bool right, bool padLeftAlone)
+{
+    static const int kLeftToRight[] = {4, 0, 1, 7, 5, 9, 6, 8, 2, 3};
+    int at = static_cast<int>(std::find(std::begin(kLeftToRight), std::end(kLeftToRight), button) - kLeftToRight);
+    for (int step = 1; step < 10; ++step) {
+        int next = kLeftToRight[(at + (right ? step : 10 - step)) % 10];
+        if (!padLeftAlone || next < 5)
+            return next;
+    }
+    return button;
+}
+
 // The gesture row a list or diskette belongs to; -1 for the page's other stops.
 int rowOf(int id)
 {
@@ -186,7 +207,8 @@ int rowOf(int id)
 
 // Kinds of step the walk leaves out (QUILL_WALK_SKIP, separated by commas: tab, enter, type,
 // escape, updown, slider; empty, the empty entry; dots, the macro with dots in its name; long,
-// typed names wider than the field; pad, picks given with the pad's keys), to look past a fault
+// typed names wider than the field; pad, picks given with the pad's keys; keys, the pictures
+// and diskettes reached with Tab and answering an arrow or Space), to look past a fault
 // already known.
 bool skipped(const char* kind)
 {
@@ -520,8 +542,38 @@ private:
                     continue;
                 model_.tapMarker(gesture, &answers);
                 pickByPadNowAndThen(&answers);
-                perform("diskette " + rowName(gesture),
-                        [page, gesture] { walk::tap(page, IDC_IMAGE_SAVE_PRESS + gesture); }, answers, problems);
+                int id = IDC_IMAGE_SAVE_PRESS + gesture;
+                if (!skipped("keys") && random_.chance(30)) {
+                    // Tab from the row's list to its diskette, and Space on it.
+                    perform("Tab to diskette " + rowName(gesture) + ", Space",
+                            [page, sheet, id, gesture] {
+                                tapField(page, IDC_COMBO_PRESS + gesture);
+                                device::takeKeyboard(sheet, kOutcomeMs);
+                                device::tabTo(sheet, GetDlgItem(page, id), 2);
+                                walk::send(GetDlgItem(page, id), WM_KEYDOWN, VK_SPACE, 1);
+                                walk::send(GetDlgItem(page, id), WM_KEYUP, VK_SPACE, 0xC0000001);
+                            },
+                            answers, problems);
+                } else {
+                    perform("diskette " + rowName(gesture), [page, id] { walk::tap(page, id); }, answers, problems);
+                }
+            } else if ((kind == 6 || kind == 7) && !skipped("keys") && random_.chance(30)) {
+                // The pictures reached with Tab, an arrow to the next choice as they stand on the page.
+                bool right = random_.chance(50);
+                int button = nextOnScreen(model_.selectedButton(), right, model_.noNavigationChecked());
+                bool asked = model_.anyPending();
+                int from = pictureOf(model_.selectedButton());
+                model_.select(button, yes, &answers);
+                perform(std::string("Tab to the pictures, ") + (right ? "Right" : "Left") + " to " + kButtonNames[button] +
+                            (asked ? yes ? " Yes" : " No" : ""),
+                        [page, sheet, from, right] {
+                            device::takeKeyboard(sheet, kOutcomeMs);
+                            device::tabTo(sheet, GetDlgItem(page, from), 16);
+                            WPARAM key = right ? VK_RIGHT : VK_LEFT;
+                            walk::send(GetDlgItem(page, from), WM_KEYDOWN, key, 1);
+                            walk::send(GetDlgItem(page, from), WM_KEYUP, key, 0xC0000001);
+                        },
+                        answers, problems);
             } else if (kind == 6 || kind == 7) {  // a hardware button, a pad direction
                 static const POINT kPoints[] = {{35, 4}, {35, 26}, {10, 15}, {60, 15}, {35, 15}};
                 int button = kind == 6 ? random_.below(5) : 5 + random_.below(5);
