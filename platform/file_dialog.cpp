@@ -2,8 +2,9 @@
 // resizable, so that it lays its controls out again when it is sized. A resizable window is
 // kept within the screen's size from its making on, and the dialog within the size it was made:
 // its window procedure is wrapped as it is made (a thread hook sees it made) to let it be any
-// size. Once it is up, a dialog hook gives it the program area and draws in whatever still
-// lies beyond its right edge.
+// size. Once it is up, a dialog hook gives it the program area, takes away the bar of places
+// down its left, gives the rows of the file's name and type their width again and draws in
+// whatever still lies beyond its edges.
 #include "platform/file_dialog.h"
 
 #ifndef UNDER_CE
