@@ -452,6 +452,67 @@ TEST_F(PickerTest, AMacroRecordedThroughThePickerIsReplayedByAButton)
     EXPECT_EQ((std::vector<UINT>{'Q', 'W'}), target.keyDowns()) << device::readFile(kTarget);
 }
 
+// A second recording for the same application, or the default profile's, never writes over a
+// macro: it takes the first number free after the name, both are listed, and a slot that names
+// the older one still replays it.
+TEST_F(PickerTest, ARecordingNeverReplacesAMacro)
+{
+    startCompanion();
+    const std::string typesA = "quillWend macro\r\ndown 0x41 0\r\nup 0x41 40\r\n";
+    const struct {
+        const wchar_t* app;
+        std::vector<std::wstring> kept;
+        const char* endName;
+        const wchar_t* macro;
+    } cases[] = {
+        {L"*File Explorer", {L"File_Explorer", L"FILE_EXPLORER1"}, "File_Explorer2", L"File_Explorer2"},
+        {L"*<Default>", {L"newMacro"}, "newMacro1", L"newMacro1"},
+    };
+    buttons_driver::writeProfile(L"File_Explorer", make('0', {}, "\xA7\xA7" "FileExplorerCls\xA7\xA7" "File Explorer"));
+    // Button 2's press replays the default profile's newMacro.
+    buttons_driver::writeProfile(L"default", make('0', {"", "", "", "MCnewMacro.mac"}));
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    for (const auto& c : cases) {
+        for (const std::wstring& name : c.kept)
+            device::writeFile(inFolder(name + L".mac"), typesA);
+        DeleteFileW(L"C:\\journal\\quillDriver.txt");
+        ASSERT_TRUE(buttons_driver::chooseApp(page, c.app));
+        ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+        std::vector<std::wstring> listed;
+        PickerScript script([&](HWND picker) {
+            press(picker, IDC_BUTTON_RECORD);
+            answerBox(picker, IDOK);
+            if (c.app != std::wstring(L"*<Default>")) {
+                EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
+            }
+            pressButton4();
+            ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+            pressButton4();
+            ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
+            listed = items(picker);
+            tapItemNamed(picker, c.macro);
+            press(picker, IDOK);
+        });
+        tapMarker(page, 0);
+        ASSERT_TRUE(script.ran());
+        EXPECT_EQ(std::string("endMacroRecording ") + c.endName, device::journal(L"quillDriver").back());
+        for (const std::wstring& name : c.kept) {
+            EXPECT_EQ(typesA, device::readFile(inFolder(name + L".mac"))) << "kept as it was";
+            EXPECT_TRUE(std::find(listed.begin(), listed.end(), name) != listed.end()) << "listed";
+        }
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(inFolder(std::wstring(c.macro) + L".mac").c_str()));
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), std::wstring(c.macro)) != listed.end()) << "listed";
+        EXPECT_EQ(L"{Macro} " + std::wstring(c.macro), gestureText(page, 0));
+    }
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
+    device::KeyTarget target;
+    device::pressDeviceKey(0xC2);
+    device::waitUntil([&] { return !target.keyDowns().empty(); }, 3000);
+    EXPECT_EQ((std::vector<UINT>{'A'}), target.keyDowns()) << "button 2 replays the older newMacro";
+}
+
 // A macro whose file name holds dots: the slot names that very file, the list shows its name
 // the same way right after the pick and at the next start, and the companion replays it.
 TEST_F(PickerTest, AMacroWhoseNameHoldsDotsIsStoredShownAndReplayedAsPicked)
