@@ -20,6 +20,7 @@
 #include "tests/support/device_keys.h"
 #include "tests/support/fake_device_calls.h"
 #include "tests/ui/buttons_driver.h"
+#include "tests/ui/keyboard_driver.h"
 #include "tests/ui/picker_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/buttons_page.h"
@@ -511,6 +512,37 @@ TEST_F(PickerTest, ARecordingNeverReplacesAMacro)
     device::pressDeviceKey(0xC2);
     device::waitUntil([&] { return !target.keyDowns().empty(); }, 3000);
     EXPECT_EQ((std::vector<UINT>{'A'}), target.keyDowns()) << "button 2 replays the older newMacro";
+}
+
+// The keyboard stays where the user was: the hold list whose diskette opened the picker has it
+// again when the picker closes, and so has the list whose store launched an application to learn
+// its window (the first store into Notes' profile).
+TEST_F(PickerTest, ThePickerAndTheFirstStoreGiveTheKeyboardBackToTheListThatHadIt)
+{
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(device::takeKeyboard(sheet_driver::sheet()));
+    HWND hold = GetDlgItem(page, IDC_COMBO_HOLD);
+    auto holdHasTheKeyboard = [] {
+        return keyboard_driver::waitUntil([] { return keyboard_driver::focusedId() == IDC_COMBO_HOLD; }, 3000);
+    };
+    sheet_driver::tap(FindWindowExW(hold, nullptr, L"Edit", nullptr));
+    ASSERT_TRUE(holdHasTheKeyboard());
+    ASSERT_TRUE(chooseAction(page, 2, L"{Macro}"));
+    PickerScript cancel([](HWND picker) { press(picker, IDCANCEL); });
+    tapMarker(page, 2);
+    ASSERT_TRUE(cancel.ran());
+    EXPECT_TRUE(holdHasTheKeyboard()) << "after the picker, the keyboard is with control " << keyboard_driver::focusedId();
+
+    ASSERT_TRUE(buttons_driver::chooseApp(page, L"Notes"));
+    sheet_driver::tap(FindWindowExW(hold, nullptr, L"Edit", nullptr));
+    ASSERT_TRUE(holdHasTheKeyboard());
+    ASSERT_TRUE(chooseAction(page, 2, L"<Backlight>"));
+    tapMarker(page, 2);
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"demoApp", "close") > 0; }, 10000))
+        << "Notes started and closed to learn its window";
+    EXPECT_TRUE(holdHasTheKeyboard()) << "after the capture, the keyboard is with control "
+                                      << keyboard_driver::focusedId();
 }
 
 // A macro whose file name holds dots: the slot names that very file, the list shows its name
