@@ -147,6 +147,8 @@ void lookAtKeyboard()
     ULONG_PTR xWindow = keyboard.keyboardWindow;
     HWND front = GetForegroundWindow();
     ULONG_PTR own = front ? reinterpret_cast<ULONG_PTR>(GetPropW(front, L"__wine_x11_whole_window")) : 0;
+    if (own == xWindow)
+        keyboard.askedWindow = nullptr;  // where it belongs: a later move is asked about anew
     if (!own || own == xWindow || (front == keyboard.askedWindow && xWindow == keyboard.askedFocus))
         return;
     keyboard.askedWindow = front;

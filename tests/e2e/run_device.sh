@@ -436,12 +436,28 @@ focus_in() { wine "$player" focus | tr -d '\r' | grep -q " parent=$1$"; }
 box_up() { wine "$player" focus | tr -d '\r' | grep -qx 'class=#32770 title=quillWend'; }
 picker_front() { wine "$player" focus | tr -d '\r' | grep -qx 'class=#32770 title=Macros'; }
 signal_said() { has_line quillWarp "$1" "SIGNAL $2"; }
-record_by_keys() {  # DESCRIPTION: Record from the picker's OK by Tab, Enter; the instruction's Enter
+record_by_keys() {  # DESCRIPTION: {Macro} on the Hold list's diskette, then Record from the picker's OK
+  # by Tab, Tab, Enter, and the instruction's Enter
+  wine "$player" choose "$(id IDC_COMBO_HOLD)" '{Macro}' || fail "no {Macro} in the Hold list"
+  wine "$player" tap "$(id IDC_IMAGE_SAVE_HOLD)"
+  wine "$player" picker >/dev/null || fail "no picker"
+  check "$1: the picker has the keyboard on OK" 50 focus_on Button 1
+  xdotool key Tab Tab
   check "$1: Tab, Tab to Record" 50 focus_on Button "$(id IDC_BUTTON_RECORD)" || return 1
   xdotool key Return
   check "$1: Enter on Record, the instruction shown" 100 box_up || return 1
   xdotool key Return
   check "$1: Enter on the instruction, Notepad in front" 300 notepad_in_front
+}
+record_typing() {  # DESCRIPTION TEXT NOTEPAD_ENDS: button 4, the text typed into Notepad, button 4
+  local mark=$(( $(count quillWarp) + 1 ))
+  click_at "${button4[@]}"
+  check "$1: button 4 starts it" 300 signal_said "$mark" start
+  xdotool type --delay 60 "$2"
+  check "$1: what is typed reaches Notepad" 100 notepad_ends "$3" || echo "  Notepad holds: $(notepad_text)"
+  click_at "${button4[@]}"
+  check "$1: button 4 ends it" 300 signal_said "$mark" stop
+  check "$1 ended: the picker in front" 100 picker_front
 }
 start_from_menu s
 wine "$player" menus 2 || fail "no Settings menu"
@@ -453,11 +469,6 @@ wine "$player" tap "$(id IDC_IMAGE_BUTTON3)"
 hold=($(wine "$player" where "$(id IDC_COMBO_HOLD)" | tr -d '\r' | cut -d' ' -f2-))
 click_at $((screen[0] + hold[0] - 20)) $((screen[1] + hold[1]))
 check "a tap into the Hold list gives it the keyboard" 50 focus_in "$(id IDC_COMBO_HOLD)"
-wine "$player" choose "$(id IDC_COMBO_HOLD)" '{Macro}' || fail "no {Macro} in the Hold list"
-wine "$player" tap "$(id IDC_IMAGE_SAVE_HOLD)"
-wine "$player" picker >/dev/null || fail "no picker"
-check "the picker has the keyboard on OK" 50 focus_on Button 1
-xdotool key Tab Tab
 record_by_keys "recording 1"
 xdotool type --delay 40 typed
 check "recording 1: the keys typed reach Notepad" 100 notepad_ends typed || echo "  Notepad holds: $(notepad_text); $(wine "$player" focus)"
@@ -471,14 +482,7 @@ check "armed, a second start: Tab moves in the picker" 50 focus_on SysListView32
   echo "  $(wine "$player" focus | tr '\r\n' '  '); Notepad holds: $(notepad_text)"
 start_from_menu Down Down Down Down Down Down Down Return
 check "Start -> Notepad: Notepad in front" 300 notepad_in_front
-wmark=$(( $(count quillWarp) + 1 ))
-click_at "${button4[@]}"
-check "button 4 starts the recording" 300 signal_said "$wmark" start
-xdotool type --delay 60 rec
-check "recording 1: what is typed reaches Notepad" 100 notepad_ends typedrec
-click_at "${button4[@]}"
-check "button 4 ends the recording" 300 signal_said "$wmark" stop
-check "the recording ended: the picker in front" 100 picker_front
+record_typing "recording 1" rec typedrec
 cp "$c/My Documents/quillWend/Notepad.mac" "$prefix.first.mac" 2>/dev/null || fail "no Notepad.mac recorded"
 grep -q '^down 0x52 ' "$prefix.first.mac" && ok "recording 1 holds the keys typed" || fail "Notepad.mac: $(cat "$prefix.first.mac")"
 check "the picker has the keyboard where it was, on its list" 50 focus_on SysListView32 "$(id IDC_LIST_NAMES)"
@@ -492,19 +496,8 @@ xdotool key Return
 check "Enter in the list picks Notepad: the picker closes, the Hold list has the keyboard" 100 focus_in "$(id IDC_COMBO_HOLD)" ||
   echo "  $(wine "$player" focus | tr '\r\n' '  ')"
 # The second recording for Notepad.
-wine "$player" choose "$(id IDC_COMBO_HOLD)" '{Macro}' || fail "no {Macro} in the Hold list"
-wine "$player" tap "$(id IDC_IMAGE_SAVE_HOLD)"
-wine "$player" picker >/dev/null || fail "no picker"
-check "the picker has the keyboard on OK again" 50 focus_on Button 1
-xdotool key Tab Tab
 record_by_keys "recording 2"
-wmark=$(( $(count quillWarp) + 1 ))
-click_at "${button4[@]}"
-check "button 4 starts recording 2" 300 signal_said "$wmark" start
-xdotool type --delay 60 two
-click_at "${button4[@]}"
-check "button 4 ends recording 2" 300 signal_said "$wmark" stop
-check "recording 2 ended: the picker in front" 100 picker_front
+record_typing "recording 2" two typedrectwo
 names=$(wine "$player" picker | tr -d '\r' | cut -d' ' -f2 | sort | tr '\n' ' ')
 [ "$names" = "Greeting Notepad Notepad1 " ] && ok "recording 2 is Notepad1, beside Notepad" || fail "the picker lists: $names"
 cmp -s "$prefix.first.mac" "$c/My Documents/quillWend/Notepad.mac" && ok "Notepad.mac kept as recorded" ||

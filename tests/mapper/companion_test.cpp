@@ -196,6 +196,19 @@ TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
     EXPECT_EQ("button=up gesture=press profile=Target slot=\"\" result=passed on: navigation left alone", lines[4]);
 }
 
+// A hidden window of quillWend's class and title, owned by the test: the companion takes the
+// test for quillWend.
+HWND makeQuillWendWindow(WNDPROC procedure)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"quillWENDCls";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, L"quillWENDCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance,
+                           nullptr);
+}
+
 // With quillWend's sheet or picker in front the pad moves in its lists whatever the default
 // profile gives it: an assigned Up reaches quillWend as Up; the hardware buttons still act.
 TEST_F(CompanionTest, ThePadReachesQuillWendUntouchedWhateverAProfileGivesIt)
@@ -206,13 +219,7 @@ TEST_F(CompanionTest, ThePadReachesQuillWendUntouchedWhateverAProfileGivesIt)
     device::pressDeviceKey(VK_UP);
     EXPECT_EQ(std::vector<UINT>{VK_NEXT}, keysAt(target, 1)) << "up is Page Down in front of another program";
     // quillWend's main window, hidden: the test's own windows are quillWend's now.
-    WNDCLASSW mainClass = {};
-    mainClass.lpfnWndProc = DefWindowProcW;
-    mainClass.hInstance = GetModuleHandleW(nullptr);
-    mainClass.lpszClassName = L"quillWENDCls";
-    RegisterClassW(&mainClass);
-    HWND quillWend = CreateWindowExW(0, L"quillWENDCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                     mainClass.hInstance, nullptr);
+    HWND quillWend = makeQuillWendWindow(DefWindowProcW);
     ASSERT_NE(nullptr, quillWend);
     target.clear();
     device::pressDeviceKey(VK_UP);
@@ -224,7 +231,7 @@ TEST_F(CompanionTest, ThePadReachesQuillWendUntouchedWhateverAProfileGivesIt)
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ("button=up gesture=press profile=default slot=\"\" result=passed on: quillWend in front", lines[1]);
     DestroyWindow(quillWend);
-    UnregisterClassW(L"quillWENDCls", mainClass.hInstance);
+    UnregisterClassW(L"quillWENDCls", GetModuleHandleW(nullptr));
 }
 
 TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
@@ -546,13 +553,7 @@ LRESULT CALLBACK countSignals(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 TEST_F(CompanionTest, RecordStartStopIsTheRecordingSignalWhileARecordingIsArmed)
 {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = countSignals;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"quillWENDCls";
-    RegisterClassW(&windowClass);
-    HWND quillWend = CreateWindowExW(0, L"quillWENDCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                     windowClass.hInstance, nullptr);
+    HWND quillWend = makeQuillWendWindow(countSignals);
     auto signals = [quillWend] { return GetWindowLongPtrW(quillWend, GWLP_USERDATA); };
     writeProfile(L"default", profile(0, {{0, "R1"}}));
     ASSERT_TRUE(runCompanion());

@@ -365,6 +365,35 @@ TEST_F(PickerTest, TapAndHoldRenamesPlainNamesOnlyAndDeletesWithoutAsking)
     EXPECT_EQ(L"Evening walk.mac", std::wstring(pickerState.result));
 }
 
+// Record tapped, the instruction answered, the recording started and ended by button 4 (in
+// the application started for it, once it shows), then the named macro picked and OK: what the
+// picker listed once the recording ended, and the instruction's text.
+struct Recorded {
+    std::vector<std::wstring> listed;
+    std::wstring instruction;
+};
+void recordAndPick(HWND page, bool forApplication, const std::wstring& pick, Recorded* recorded)
+{
+    PickerScript script([&](HWND picker) {
+        press(picker, IDC_BUTTON_RECORD);
+        recorded->instruction = answerBox(picker, IDOK);
+        EXPECT_EQ(Armed, recordingState);
+        // The user presses the button in the application the recording is for.
+        if (forApplication) {
+            EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
+        }
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
+        recorded->listed = items(picker);
+        tapItemNamed(picker, pick);
+        press(picker, IDOK);
+    });
+    tapMarker(page, 0);
+    EXPECT_TRUE(script.ran());
+}
+
 TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
 {
     startCompanion();
@@ -384,26 +413,10 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
             ASSERT_TRUE(buttons_driver::chooseApp(page, c.app));
         }
         ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
-        std::vector<std::wstring> listed;
-        std::wstring instruction;
-        PickerScript script([&](HWND picker) {
-            press(picker, IDC_BUTTON_RECORD);
-            instruction = answerBox(picker, IDOK);
-            EXPECT_EQ(Armed, recordingState);
-            // The user presses the button in the application the recording is for.
-            if (c.app) {
-                EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
-            }
-            pressButton4();
-            ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
-            pressButton4();
-            ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
-            listed = items(picker);
-            tapItemNamed(picker, c.macro);
-            press(picker, IDOK);
-        });
-        tapMarker(page, 0);
-        ASSERT_TRUE(script.ran());
+        Recorded recorded;
+        recordAndPick(page, c.app != nullptr, c.macro, &recorded);
+        const std::vector<std::wstring>& listed = recorded.listed;
+        const std::wstring& instruction = recorded.instruction;
         EXPECT_EQ(L"Navigate to where you want macro recording to start, then press hardware button 4.  Press button 4 "
                   L"again to end recording.",
                   instruction);
@@ -480,23 +493,9 @@ TEST_F(PickerTest, ARecordingNeverReplacesAMacro)
         DeleteFileW(L"C:\\journal\\quillDriver.txt");
         ASSERT_TRUE(buttons_driver::chooseApp(page, c.app));
         ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
-        std::vector<std::wstring> listed;
-        PickerScript script([&](HWND picker) {
-            press(picker, IDC_BUTTON_RECORD);
-            answerBox(picker, IDOK);
-            if (c.app != std::wstring(L"*<Default>")) {
-                EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
-            }
-            pressButton4();
-            ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
-            pressButton4();
-            ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
-            listed = items(picker);
-            tapItemNamed(picker, c.macro);
-            press(picker, IDOK);
-        });
-        tapMarker(page, 0);
-        ASSERT_TRUE(script.ran());
+        Recorded recorded;
+        recordAndPick(page, c.app != std::wstring(L"*<Default>"), c.macro, &recorded);
+        const std::vector<std::wstring>& listed = recorded.listed;
         EXPECT_EQ(std::string("endMacroRecording ") + c.endName, device::journal(L"quillDriver").back());
         for (const std::wstring& name : c.kept) {
             EXPECT_EQ(typesA, device::readFile(inFolder(name + L".mac"))) << "kept as it was";
