@@ -1,5 +1,6 @@
-// Built-in actions with a desktop counterpart are performed; the others (the handheld's own
-// settings screens, the backlight and the like) are journalled as performed.
+// Built-in actions are performed where the device has the part they act on (the Start menu,
+// the Today screen, the program switcher, closing programs, the context menu, scrolling, the
+// volume); for a part it lacks (a backlight, a radio, its settings screens) the journal says so.
 #include "mapper/actions.h"
 
 #include <shellapi.h>
@@ -13,6 +14,7 @@
 #include "mapper/key_output.h"
 #include "platform/device_calls.h"
 #include "platform/file_calls.h"
+#include "platform/navigation_bar.h"
 #include "platform/window_tree.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/identity_capture.h"
@@ -238,6 +240,45 @@ std::string recordingSignal(const ActionContext& context)
     return std::string("recording signal: ") + what;
 }
 
+std::string openStartMenu()
+{
+    return openShellStartMenu() ? "opened the Start menu" : "not done: no Start menu";
+}
+
+// The context-menu key: the window with the focus shows its context menu, as for Shift+F10.
+std::string contextMenu()
+{
+    sendKey(VK_APPS);
+    return "sent the context-menu key";
+}
+
+// What the device has none of, said for each such action.
+const char* missingPart(const char* code)
+{
+    static const struct {
+        char code[3];
+        const char* part;
+    } missing[] = {
+        {"N1", "new appointments (its Calendar keeps none)"},
+        {"N2", "new tasks (its Tasks keeps none)"},
+        {"N3", "new contacts (its Contacts keeps none)"},
+        {"A2", "turning the display off"},
+        {"A3", "an input panel"},
+        {"A4", "Today's settings"},
+        {"A5", "power off"},
+        {"A6", "the memory settings"},
+        {"A7", "a backlight"},
+        {"A8", "a radio to manage"},
+        {"M4", "full screen (programs fill the screen below the bar)"},
+        {"M5", "screen rotation"},
+        {"M8", "a soft reset"},
+    };
+    for (const auto& entry : missing)
+        if (!std::strcmp(entry.code, code))
+            return entry.part;
+    return nullptr;
+}
+
 // The key of a scroll action, 0 for none.
 UINT scrollKey(const char* code)
 {
@@ -284,8 +325,14 @@ std::string performSlot(const char* slot, const ActionContext& context)
         return switchApplication(context.companion, context.front->window);
     if (!std::strcmp(code, "M3") || !std::strcmp(code, "M7"))
         return closeApplication(context.front->window, code[1] == '7');
+    if (!std::strcmp(code, "M1"))
+        return openStartMenu();
+    if (!std::strcmp(code, "M6"))
+        return contextMenu();
     if (!std::strcmp(code, "R1"))
         return recordingSignal(context);
+    if (const char* part = missingPart(code))
+        return std::string("not on this device: ") + part;
     if (!std::strcmp(code, "00"))
         return "nothing: " + actionName(index);
     return "performed " + actionName(index);

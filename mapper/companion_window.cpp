@@ -221,6 +221,19 @@ void onRecordingSignal()
     journalLine(what ? std::string("SIGNAL ") + what : "SIGNAL lost: quillWend is not running");
 }
 
+// quillWend's own windows (its sheet, its picker, its questions) in front: the pad moves in its
+// lists and its slider, whatever a profile gives the pad, so that a user can always reach every
+// setting, an assigned Down or Up among them.
+bool quillWendInFront(HWND front)
+{
+    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
+    DWORD frontProcess = 0, quillWendProcess = 0;
+    return front && quillWend && GetWindowThreadProcessId(front, &frontProcess) &&
+           GetWindowThreadProcessId(quillWend, &quillWendProcess) && frontProcess == quillWendProcess;
+}
+
+const char kQuillWendInFront[] = "passed on: quillWend in front";
+
 void passOnUntracked(int button, UINT key, const AppProfile* app, int matches, const char* why)
 {
     onTrackedGesture(endGesture(companion.tracker));
@@ -262,10 +275,12 @@ void onPadPassed(UINT key)
     if (button < kLearnableKeyCount)
         return;
     int matches = 0;
-    const AppProfile* app = profileForWindow(companion.config, readFrontWindow(), &matches);
+    FrontWindow front = readFrontWindow();
+    const AppProfile* app = profileForWindow(companion.config, front, &matches);
     journalGesture(button, kPress, profileName(app, matches), "",
-                   navigationDisabled(companion.config, app) ? "passed on: navigation left alone"
-                                                             : "passed on: nothing assigned");
+                   quillWendInFront(front.window)             ? kQuillWendInFront
+                   : navigationDisabled(companion.config, app) ? "passed on: navigation left alone"
+                                                               : "passed on: nothing assigned");
 }
 
 void onButtonPress(UINT key, unsigned press, DWORD at)
@@ -283,6 +298,10 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
     if (button < 0 || companion.config.paused)
         return;
     interruptOutput("new press");
+    if (button >= kLearnableKeyCount && quillWendInFront(GetForegroundWindow())) {
+        passOnUntracked(button, key, nullptr, 0, kQuillWendInFront);
+        return;
+    }
     if (!companion.watching) {
         performGesture(button, kPress, readFrontWindow(), key);
         return;

@@ -28,3 +28,17 @@ void noticeNavigationBar(ShellNotice what, HWND window)
         PostMessageW(bar, notice, what, reinterpret_cast<LPARAM>(window));
 #endif
 }
+
+bool openShellStartMenu()
+{
+#ifdef UNDER_CE
+    // The handheld's shell opens its menu for the Windows key pressed alone.
+    keybd_event(VK_LWIN, 0, 0, 0);
+    keybd_event(VK_LWIN, 0, KEYEVENTF_KEYUP, 0);
+    return true;
+#else
+    static const UINT message = RegisterWindowMessageW(kShellStartMenuMessage);
+    HWND bar = FindWindowW(kNavigationBarClass, nullptr);
+    return bar && PostMessageW(bar, message, 0, 0);
+#endif
+}

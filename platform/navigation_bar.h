@@ -18,6 +18,18 @@ enum ShellNotice : WPARAM {
     kNoticeGone = 4,       // the window is being destroyed
 };
 
+// Sent to the window in front (a registered message of this name): its program gives it the
+// keyboard again. The device's display hands the keys to the window whose program last asked
+// for them, which need not be the one in front.
+constexpr wchar_t kShellKeyboardMessage[] = L"quillShellKeyboard";
+
+// Posted to the bar (a registered message of this name): the Start menu opens, as at a tap
+// on Start.
+constexpr wchar_t kShellStartMenuMessage[] = L"quillShellStartMenu";
+
+// Opens the shell's Start menu; false when there is no shell to open it.
+bool openShellStartMenu();
+
 // The area the shell gives programs: the work area below the navigation bar (the whole work
 // area where no bar shows).
 RECT programArea();

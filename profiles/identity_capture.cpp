@@ -85,11 +85,13 @@ void readModulePath(HWND window, wchar_t* path)
 
 namespace {
 
-void bringBack(HWND noted)
+// This program's window comes back to the front with the keyboard where it was (the list the
+// user was storing into), or on the window itself when that control is gone.
+void bringBack(HWND noted, HWND focus)
 {
     if (noted) {
         SetForegroundWindow(noted);
-        SetFocus(noted);
+        SetFocus(focus && IsChild(noted, focus) && IsWindowVisible(focus) ? focus : noted);
     }
 }
 
@@ -124,13 +126,14 @@ HWND windowInFront(Launch launched, HWND noted, HWND today)
 bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
 {
     HWND noted = GetForegroundWindow();
+    HWND focus = GetFocus();
     HWND today = nullptr;
     Launch launched = launchByName(appName, &today, false);
     if (launched == Launch::Nothing)
         return false;
     HWND front = windowInFront(launched, noted, today);
     if (!front) {
-        bringBack(noted);
+        bringBack(noted, focus);
         return false;
     }
 
@@ -141,7 +144,7 @@ bool captureIdentity(const wchar_t* appName, CapturedIdentity* captured)
         captured->windowTitle[0] = L'\0';
     if (launched == Launch::Started)
         SendMessageW(front, WM_CLOSE, 0, 0);
-    bringBack(noted);
+    bringBack(noted, focus);
     return true;
 }
 

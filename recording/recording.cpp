@@ -58,16 +58,45 @@ Function driverExport(HMODULE driver, const wchar_t* name)
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(getProcAddressW(driver, name)));
 }
 
-// The macro's name: the recorded application's, made a file name, or empty for the default.
-void macroNameOfRecordedProfile(char* name, int capacity)
+// The driver's own name for a macro given none.
+const wchar_t kUnnamedMacro[] = L"newMacro";
+// Numbers tried after a taken name; a folder holding that many macros of one name is no folder
+// a handheld has.
+constexpr int kMostNumbers = 10000;
+
+bool macroExists(const wchar_t* name)
 {
-    name[0] = '\0';
-    if (!recordingForApplication)
+    wchar_t path[kPathCapacity];
+    return joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".mac"}) &&
+           GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The driver writes the new macro over any file of its name: a macro already there keeps its
+// name, and the new one takes the first number free after it ("Notepad1", "Notepad2"...).
+void takeFreeMacroName(wchar_t* name)
+{
+    if (!macroExists(name))
         return;
-    wchar_t application[kPathCapacity];
-    wcscpy(application, recordedApplication);
-    sanitizeName(application);
-    name[toAnsiFitting(application, name, capacity - 1)] = '\0';
+    wchar_t taken[kPathCapacity];
+    wcscpy(taken, name);
+    for (int number = 1; number < kMostNumbers; ++number) {
+        std::swprintf(name, kPathCapacity, L"%ls%d", taken, number);
+        if (!macroExists(name))
+            return;
+    }
+}
+
+// The new macro's name: the recorded application's, made a file name, or the driver's own for
+// the default profile (passed as the empty name), with a number where a macro has it already.
+void freeMacroName(bool forApplication, char* name, int capacity)
+{
+    wchar_t macro[kPathCapacity];
+    wcscpy(macro, forApplication ? recordedApplication : kUnnamedMacro);
+    sanitizeName(macro);
+    takeFreeMacroName(macro);
+    name[0] = '\0';
+    if (forApplication || std::wcscmp(macro, kUnnamedMacro) != 0)
+        name[toAnsiFitting(macro, name, capacity - 1)] = '\0';
 }
 
 }  // namespace
@@ -123,7 +152,7 @@ bool onRecordSignal()
     } else {
         writeLog("stop recording");
         char name[kPathCapacity];
-        macroNameOfRecordedProfile(name, kPathCapacity);
+        freeMacroName(recordingForApplication, name, kPathCapacity);
         endRecording(name);
         notifyCompanion(MSG_RECORD_ENDED);
         recordingState = Idle;
@@ -137,7 +166,9 @@ bool onRecordSignal()
 void forceStopRecording()
 {
     notifyCompanion(MSG_RECORD_ENDED);
-    endRecording("");
+    char name[kPathCapacity];
+    freeMacroName(false, name, kPathCapacity);
+    endRecording(name);
 }
 
 void abandonRecording()

@@ -16,10 +16,13 @@ constexpr UINT kRecordingEnded = WM_APP + 2;
 // page shows (null for the default profile); the new macro takes its name.
 void armRecording(HWND picker, const wchar_t* application);
 
-// The start/stop signal. False while idle: the message is then not handled.
+// The start/stop signal. False while idle: the message is then not handled. The end names
+// the macro after the application (the driver's own name for the default profile), with the
+// first number free when a macro has that name already: a recording never replaces a macro.
 bool onRecordSignal();
 
-// The picker closes while recording and the user agreed to stop: ended without a name.
+// The picker closes while recording and the user agreed to stop: ended under the driver's own
+// name, numbered as above when a macro has it.
 void forceStopRecording();
 
 // Nothing more is to be recorded (the picker closes, or quillWend ends): a running recording

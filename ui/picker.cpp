@@ -309,9 +309,14 @@ void fillShortcutList(HWND list, bool refresh)
 bool runPicker(PickerMode mode)
 {
     pickerState.mode = mode;
+    // The keyboard goes back where it was when the picker closes (the list whose diskette
+    // opened it), not to the page's first tab stop.
+    HWND hadFocus = GetFocus();
     INT_PTR result = DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_PICKER), appState.mainWindow,
                                      pickerDlgProc, 0);
     pickerState.window = nullptr;
+    if (hadFocus && IsWindow(hadFocus) && IsWindowVisible(hadFocus) && IsWindowEnabled(hadFocus))
+        SetFocus(hadFocus);
     return result == IDOK;
 }
 

@@ -24,6 +24,7 @@ namespace {
 constexpr UINT kFirstLearnableKey = 0x20;
 constexpr UINT kLastLearnableKey = 0xCF;
 constexpr int kDelayMaximum = 1700;
+constexpr int kDelayArrowStep = 100;  // 0.1 s: the slider's 0 to 1700 are 0.3 to 2.0 s
 const wchar_t* const kLanguages[] = {L"English", L"Deutsch", L"Español"};
 const int kButtonPictures[] = {IDC_IMAGE_BUTTON1, IDC_IMAGE_BUTTON2, IDC_IMAGE_BUTTON3, IDC_IMAGE_BUTTON4,
                                IDC_IMAGE_BUTTON5};
@@ -91,6 +92,9 @@ BOOL onInitDialog(HWND page)
 
     HWND slider = GetDlgItem(page, IDC_SLIDER_DELAY);
     SendMessageW(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, kDelayMaximum));
+    // An arrow (the pad's too) moves the delay by a tenth of a second: by its default of one
+    // unit of 1,700 the thumb would not move a pixel.
+    SendMessageW(slider, TBM_SETLINESIZE, 0, kDelayArrowStep);
     SendMessageW(slider, TBM_SETPOS, TRUE, settingsStore.delay);
 
     showLearning(page, false);

@@ -27,6 +27,7 @@ struct ShellBarState {
     HMODULE hookLibrary = nullptr;
     HHOOK hook = nullptr;
     UINT notice = 0;
+    UINT startMenu = 0;  // asked for by the companion's Start Menu action
     std::wstring title = L"Today";
     bool done = false;
     Part pressed = Part::None;
@@ -273,6 +274,10 @@ LRESULT CALLBACK barProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
         onNotice(wParam, reinterpret_cast<HWND>(lParam));
         return 0;
     }
+    if (message == shellBar.startMenu && shellBar.startMenu) {
+        onStart();
+        return 0;
+    }
     switch (message) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
@@ -310,6 +315,7 @@ bool createShellBar(HINSTANCE instance, HWND today)
     RegisterClassW(&barClass);
     shellBar.today = today;
     shellBar.notice = RegisterWindowMessageW(kShellNoticeMessage);
+    shellBar.startMenu = RegisterWindowMessageW(kShellStartMenuMessage);
     shellBar.bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kNavigationBarClass,
                                    shellBar.title.c_str(), WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN), kBarHeight,
                                    nullptr, nullptr, instance, nullptr);

@@ -22,6 +22,12 @@
 //        demoPlayer.exe tap ID     taps a Buttons page picture (its marker opens the picker,
 //                                  so the tap is posted, not waited for)
 //        demoPlayer.exe choose ID TEXT  chooses TEXT in a Buttons page list, as a tap does
+//        demoPlayer.exe focus      prints the front window's class and title and the class and
+//                                  id of the control that has the keyboard and its parent's id
+//                                  (none when no window of the front window's thread has it)
+//        demoPlayer.exe control TITLE ID  prints the screen point in the middle of control ID of
+//                                  the visible top-level dialog titled TITLE
+//        demoPlayer.exe slider ID  prints the position of the track bar ID on the sheet's page shown
 //        demoPlayer.exe firstshow  shows a window of its own made at the screen's top left and
 //                                  prints where it is as ShowWindow returns, before anything
 //                                  else could move it
@@ -117,6 +123,40 @@ int front()
         GetWindowTextW(window, title, 256);
     }
     std::printf("class=%ls title=%ls\n", className, title);
+    return 0;
+}
+
+// The keyboard is with the focus of the front window's thread: what the next key reaches.
+int focus()
+{
+    front();
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    wchar_t className[256] = L"";
+    if (GetGUIThreadInfo(0, &thread) && thread.hwndFocus && GetClassNameW(thread.hwndFocus, className, 256))
+        std::printf("focus class=%ls id=%d parent=%d\n", className, GetDlgCtrlID(thread.hwndFocus),
+                    GetDlgCtrlID(GetParent(thread.hwndFocus)));
+    else
+        std::printf("focus none\n");
+    return 0;
+}
+
+void printCentre(const char* what, HWND window);
+
+int control(const wchar_t* arguments)
+{
+    // The title is all but the last word, the id.
+    std::wstring text = arguments;
+    std::size_t space = text.rfind(L' ');
+    if (space == std::wstring::npos)
+        return 1;
+    HWND dialog = FindWindowW(L"#32770", text.substr(0, space).c_str());
+    HWND item = dialog && IsWindowVisible(dialog)
+                    ? GetDlgItem(dialog, static_cast<int>(std::wcstol(text.c_str() + space + 1, nullptr, 10)))
+                    : nullptr;
+    if (!item)
+        return 1;
+    printCentre("at", item);
     return 0;
 }
 
@@ -380,6 +420,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return waitForMenus(static_cast<int>(std::wcstol(commandLine + 6, nullptr, 10)));
     if (!std::wcscmp(commandLine, L"box"))
         return box();
+    if (!std::wcscmp(commandLine, L"focus"))
+        return focus();
+    if (!std::wcsncmp(commandLine, L"control ", 8))
+        return control(commandLine + 8);
     if (!std::wcsncmp(commandLine, L"windows ", 8))
         return windows(commandLine + 8);
     if (!std::wcscmp(commandLine, L"rect"))
@@ -394,6 +438,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return place(commandLine + 6);
     if (!std::wcscmp(commandLine, L"firstshow"))
         return firstShow();
+    if (!std::wcsncmp(commandLine, L"slider ", 7)) {
+        HWND sheet = findQuillWendSheet();
+        HWND page = sheet ? reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) : nullptr;
+        HWND slider = page ? GetDlgItem(page, static_cast<int>(std::wcstol(commandLine + 7, nullptr, 10))) : nullptr;
+        std::printf("%ld\n", static_cast<long>(SendMessageW(slider, TBM_GETPOS, 0, 0)));
+        return slider ? 0 : 1;
+    }
     HWND sheet = waitForSheet();
     if (!sheet)
         return 1;

@@ -212,10 +212,58 @@ int hostKey(KeySym symbol)
     return -1;
 }
 
+// A device window may be gone by the time the frame asks of it: that is no reason to end.
+int ignoreGoneWindow(Display*, XErrorEvent* error)
+{
+    if (error->error_code != BadWindow)
+        std::fprintf(stderr, "quillFrame: X error %d\n", error->error_code);
+    return 0;
+}
+
+// The device's windows are the screen's children: each tells the frame when it takes the
+// display's keyboard, and so does the screen itself when the keyboard falls back to it.
+void followKeyboardOf(Window window)
+{
+    XSelectInput(frame.display, window, FocusChangeMask);
+}
+
+void followKeyboardOfScreen()
+{
+    XSelectInput(frame.display, frame.screen, StructureNotifyMask | SubstructureNotifyMask | FocusChangeMask);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(frame.display, frame.screen, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+        followKeyboardOf(children[i]);
+    if (children)
+        XFree(children);
+}
+
+// Wine gives the display's keyboard to a window when its program sets the focus, which a
+// program brought to the front does not always do, and a program's late request (its window
+// gone, the keyboard back on the screen itself) can leave it with another: the driver, told
+// where the keyboard is, makes the window in front take it.
+void onKeyboardMoved()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(frame.display, &focus, &revert);
+    if (focus != None && focus != PointerRoot)
+        tellKeyboardFocus(&frame.driver, focus);
+}
+
 // Returns false when the frame is to end.
 bool handleEvent(XEvent& event)
 {
     switch (event.type) {
+    case CreateNotify:
+        if (event.xcreatewindow.parent == frame.screen)
+            followKeyboardOf(event.xcreatewindow.window);
+        break;
+    case FocusIn:
+        onKeyboardMoved();
+        break;
     case Expose:
         if (event.xexpose.count == 0)
             paint();
@@ -383,6 +431,7 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
     XkbSetDetectableAutoRepeat(frame.display, True, nullptr);
+    XSetErrorHandler(ignoreGoneWindow);
     createWindow();
     if (!takeScreen(options.desktopName)) {
         std::fprintf(stderr, "quillFrame: no Wine desktop \"%s\" to hold\n", options.desktopName.c_str());
@@ -395,6 +444,7 @@ int main(int argc, char** argv)
         XCloseDisplay(frame.display);
         return 1;
     }
+    followKeyboardOfScreen();
     std::printf("quillFrame: window 0x%lx\n", frame.window);
     std::fflush(stdout);
     showLine();

@@ -52,11 +52,26 @@ bool startKeyboardDriver(KeyboardLink* link, std::vector<char*>& command)
     return link->process > 0;
 }
 
-void tellKeyboardDriver(KeyboardLink* link, bool down, const char* keyName)
+namespace {
+
+void tell(KeyboardLink* link, const std::string& line)
 {
-    std::string line = std::string(down ? "down " : "up ") + keyName + "\n";
     if (link->toDriver >= 0 && write(link->toDriver, line.data(), line.size()) < 0)
         std::perror("quillFrame: keyboard driver");
+}
+
+}  // namespace
+
+void tellKeyboardDriver(KeyboardLink* link, bool down, const char* keyName)
+{
+    tell(link, std::string(down ? "down " : "up ") + keyName + "\n");
+}
+
+void tellKeyboardFocus(KeyboardLink* link, unsigned long xWindow)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "focus 0x%lx\n", xWindow);
+    tell(link, line);
 }
 
 bool readKeyboardDriver(KeyboardLink* link, bool* companionRunning)

@@ -1,5 +1,5 @@
 // The frame's side of the device's keyboard driver: the Wine program started as a child with
-// a pipe each way. The frame writes "down KEY" / "up KEY"; the driver answers whether a
+// a pipe each way. The frame writes "down KEY" / "up KEY" and "focus XID"; the driver answers whether a
 // companion runs. Plain POSIX.
 #pragma once
 #include <sys/types.h>
@@ -18,6 +18,9 @@ struct KeyboardLink {
 bool startKeyboardDriver(KeyboardLink* link, std::vector<char*>& command);
 // Tells the driver that a key went down or up.
 void tellKeyboardDriver(KeyboardLink* link, bool down, const char* keyName);
+// Tells the driver which of the screen's X windows has the display's keyboard now: the host's
+// keys go to that one's program, whichever window is in front.
+void tellKeyboardFocus(KeyboardLink* link, unsigned long xWindow);
 // Reads what the driver has said; returns true when it said whether a companion runs,
 // with the answer in *companionRunning.
 bool readKeyboardDriver(KeyboardLink* link, bool* companionRunning);

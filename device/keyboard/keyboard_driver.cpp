@@ -1,13 +1,16 @@
 // Stand-in for the handheld's keyboard driver: the device frame's buttons and the host's F1-F5
 // become the key events the hardware sends (Win down, the button's code down ... up, Win up;
 // the pad's arrows and Enter). The frame tells it "down KEY" / "up KEY" on standard input
-// (KEY 1-5, up, down, left, right, centre); it answers on standard output whether a
+// (KEY 1-5, up, down, left, right, centre), and "focus XID" when the display's keyboard moves
+// to another of the screen's X windows: the window in front takes it back when it is not its
+// own. It answers on standard output whether a
 // companion runs, which it learns from the companion's "quillWarpStarted" event and from
 // waiting on the running companion's process: nothing wakes it while no key moves. At the
 // end of its input every key it holds down goes up.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "device/journal.h"
 #include "platform/core_calls.h"
 #include "platform/device_root.h"
+#include "platform/navigation_bar.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ const char* const kKeyNames[kKeyCount] = {"1", "2", "3", "4", "5", "up", "down",
 constexpr UINT kPadCodes[5] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN};
 constexpr UINT WM_FRAME_KEY = WM_APP + 1;  // wParam key index, lParam 1 down / 0 up
 constexpr UINT WM_FRAME_ENDED = WM_APP + 2;
+constexpr UINT WM_FRAME_FOCUS = WM_APP + 3;  // lParam the X window with the display's keyboard
 
 struct KeyboardState {
     DWORD mainThread;
@@ -32,8 +37,17 @@ struct KeyboardState {
     int companionShown;  // -1 not yet said, else 0 or 1
     HANDLE companionStarted;  // set by each companion once its window is there
     HANDLE companionProcess;  // the running companion's, to learn of its end; null when none
+    ULONG_PTR keyboardWindow;  // the X window with the display's keyboard, as the frame last said
+    int looksLeft;             // looks still to come, as the front may change after the keyboard moved
+    HWND askedWindow;          // the window last asked to take the keyboard, and where it was then
+    ULONG_PTR askedFocus;
 };
-KeyboardState keyboard = {0, {}, {}, {}, -1, nullptr, nullptr};
+KeyboardState keyboard = {0, {}, {}, {}, -1, nullptr, nullptr, 0, 0, nullptr, 0};
+// The keyboard moves when a window goes or takes it; the window in front can change a moment
+// later (the next one comes forward after the last one's window is gone): looked at again
+// every 100 ms for a second.
+constexpr int kLooksAgain = 10;
+constexpr UINT kLookAgainMs = 100;
 
 void say(const char* line)
 {
@@ -125,6 +139,41 @@ LRESULT CALLBACK hostKeys(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The host's keys reach the program of the X window with the display's keyboard. When that
+// is not the window in front, the window in front is asked to take it (once for the same
+// window and place, so that a window that cannot is not asked for ever).
+void lookAtKeyboard()
+{
+    ULONG_PTR xWindow = keyboard.keyboardWindow;
+    HWND front = GetForegroundWindow();
+    ULONG_PTR own = front ? reinterpret_cast<ULONG_PTR>(GetPropW(front, L"__wine_x11_whole_window")) : 0;
+    if (own == xWindow)
+        keyboard.askedWindow = nullptr;  // where it belongs: a later move is asked about anew
+    if (!own || own == xWindow || (front == keyboard.askedWindow && xWindow == keyboard.askedFocus))
+        return;
+    keyboard.askedWindow = front;
+    keyboard.askedFocus = xWindow;
+    static const UINT takeKeyboard = RegisterWindowMessageW(kShellKeyboardMessage);
+    SendNotifyMessageW(front, takeKeyboard, 0, 0);
+}
+
+void CALLBACK lookAgain(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    lookAtKeyboard();
+    if (--keyboard.looksLeft <= 0)
+        KillTimer(nullptr, timer);
+}
+
+void onKeyboardMoved(ULONG_PTR xWindow)
+{
+    keyboard.keyboardWindow = xWindow;
+    lookAtKeyboard();
+    // One timer at a time: one under way looks a second from this move on.
+    if (keyboard.looksLeft <= 0)
+        SetTimer(nullptr, 0, kLookAgainMs, lookAgain);
+    keyboard.looksLeft = kLooksAgain;
+}
+
 int keyIndex(const char* name)
 {
     for (int i = 0; i < kKeyCount; ++i) {
@@ -144,9 +193,14 @@ DWORD WINAPI readFrame(void*)
     while (ReadFile(input, chunk, sizeof chunk, &got, nullptr) && got > 0) {
         pending.append(chunk, got);
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            char verb[8] = "", name[16] = "";
-            if (std::sscanf(pending.substr(0, end).c_str(), "%7s %15s", verb, name) != 2)
+            char verb[8] = "", name[24] = "";
+            if (std::sscanf(pending.substr(0, end).c_str(), "%7s %23s", verb, name) != 2)
                 continue;
+            if (!std::strcmp(verb, "focus")) {
+                PostThreadMessageW(keyboard.mainThread, WM_FRAME_FOCUS, 0,
+                                   static_cast<LPARAM>(std::strtoull(name, nullptr, 16)));
+                continue;
+            }
             int key = keyIndex(name);
             if (key >= 0 && (!std::strcmp(verb, "down") || !std::strcmp(verb, "up")))
                 PostThreadMessageW(keyboard.mainThread, WM_FRAME_KEY, key, verb[0] == 'd');
@@ -166,6 +220,8 @@ bool handleMessages()
                 pressKey(static_cast<int>(message.wParam));
             else
                 releaseKey(static_cast<int>(message.wParam));
+        } else if (message.message == WM_FRAME_FOCUS) {
+            onKeyboardMoved(static_cast<ULONG_PTR>(message.lParam));
         } else if (message.message == WM_FRAME_ENDED || message.message == WM_QUIT) {
             return false;
         }

@@ -104,6 +104,14 @@ if (code == "00")
     return "nothing: " + name;
 if (code == "R1")
     return "not done: no recording armed";
+// The parts the run device lacks, said as such.
+static const std::map<std::string, std::string> kMissing = {
+    {"A7", "a backlight"},
+    {"N1", "new appointments (its Calendar keeps none)"},
+    {"M4", "full screen (programs fill the screen below the bar)"}};
+auto missing = kMissing.find(code);
+if (missing != kMissing.end())
+    return "not on this device: " + missing->second;
 return "performed " + name;
 }
 
@@ -155,9 +163,14 @@ bool assigned[3];
 for (int gesture = 0; gesture < 3; ++gesture)
     assigned[gesture] = !slotFor(app, button, gesture, nullptr).empty();
 std::string why;
-if (button >= 5 && (flags & 2))
+// quillWend's own windows take the pad as it is, from the default profile's point of view.
+if (button >= 5 && front.windowClass == "quillWENDCls") {
+    why = "passed on: quillWend in front";
+    appName = "default";
+} else if (button >= 5 && (flags & 2)) {
     why = "passed on: navigation left alone";
-else if (!assigned[0] && !assigned[1] && !assigned[2])
+}
+if (why.empty() && !assigned[0] && !assigned[1] && !assigned[2])
     why = "passed on: nothing assigned";
 if (!why.empty()) {
     for (int i = 0; i < presses; ++i) {

@@ -791,8 +791,9 @@ private:
                 return;  // the default profile gives the arrow an action
             arrows.push_back(arrow);
             expectedLines.push_back(outcome.lines[0]);
-            // Right and Down move the slider up by a line, Left and Up down.
-            position = std::min(1700, std::max(0, position + (arrow == 6 || arrow == 8 ? 1 : -1)));
+            // Right and Down move the slider up by a tenth of a second, Left and Up down: a step
+            // the thumb shows.
+            position = std::min(1700, std::max(0, position + (arrow == 6 || arrow == 8 ? 100 : -100)));
         }
         model_.setDelay(position);
         // Now and then the Today screen comes in front first, and quillWend back by its main

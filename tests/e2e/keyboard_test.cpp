@@ -211,11 +211,12 @@ TEST_F(KeyboardTest, InFrontTheFocusIsOnAControlOfThePageShown)
         device::settleFront();
         EXPECT_TRUE(device::waitUntil([&] { return focused(sheet) == slider; }, kKeyWaitMs))
             << back.how << ": the slider has the focus, not " << focusedId(sheet);
+        // A tenth of a second a press, which the thumb shows (a unit of 1,700 it would not).
         LRESULT before = SendMessageW(slider, TBM_GETPOS, 0, 0);
         press(VK_RIGHT);
-        EXPECT_EQ(before + 1, sliderMovedFrom(slider, before)) << back.how << ": Right moves the slider";
+        EXPECT_EQ(before + 100, sliderMovedFrom(slider, before)) << back.how << ": Right moves the slider";
         press(VK_LEFT);
-        EXPECT_EQ(before, sliderMovedFrom(slider, before + 1)) << back.how << ": Left moves it back";
+        EXPECT_EQ(before, sliderMovedFrom(slider, before + 100)) << back.how << ": Left moves it back";
         DestroyWindow(other);
     }
 

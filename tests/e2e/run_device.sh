@@ -421,6 +421,122 @@ check "button 2: Notepad in front" 300 notepad_in_front
 [ "$(windows Notepad)" = 1 ] && greeted && ok "button 2: the running Notepad, no second one" ||
   fail "button 2: $(windows Notepad) Notepad windows, the one in front holds \"$(wine "$player" text Notepad)\""
 
+# A recording in Notepad as a user gives it, by the keyboard and the pad (the host's Enter is the
+# pad's centre): Start -> Settings -> Buttons, Notepad, button 3, Hold, {Macro} and its diskette;
+# Tab to Record, Enter, Enter on the instruction. Whatever comes to the front has the keyboard:
+# Notepad, started for the recording, takes the keys typed; the picker, brought forward by a
+# second start while the recording is armed, answers Tab; the picker after the recording, and
+# the list whose diskette opened it once it closes; Notepad once the sheet's OK ends quillWend.
+# A second recording never replaces the first: it is Notepad1, and the hold that names Notepad
+# still replays the first.
+notepad_text() { wine "$player" text Notepad | tr -d '\r'; }
+notepad_ends() { case "$(notepad_text)" in *"$1") return 0 ;; esac; return 1; }
+focus_on() { wine "$player" focus | tr -d '\r' | grep -q "^focus class=$1 id=$2 "; }
+focus_in() { wine "$player" focus | tr -d '\r' | grep -q " parent=$1$"; }
+box_up() { wine "$player" focus | tr -d '\r' | grep -qx 'class=#32770 title=quillWend'; }
+picker_front() { wine "$player" focus | tr -d '\r' | grep -qx 'class=#32770 title=Macros'; }
+signal_said() { has_line quillWarp "$1" "SIGNAL $2"; }
+record_by_keys() {  # DESCRIPTION: {Macro} on the Hold list's diskette, then Record from the picker's OK
+  # by Tab, Tab, Enter, and the instruction's Enter
+  wine "$player" choose "$(id IDC_COMBO_HOLD)" '{Macro}' || fail "no {Macro} in the Hold list"
+  wine "$player" tap "$(id IDC_IMAGE_SAVE_HOLD)"
+  wine "$player" picker >/dev/null || fail "no picker"
+  check "$1: the picker has the keyboard on OK" 50 focus_on Button 1
+  xdotool key Tab Tab
+  check "$1: Tab, Tab to Record" 50 focus_on Button "$(id IDC_BUTTON_RECORD)" || return 1
+  xdotool key Return
+  check "$1: Enter on Record, the instruction shown" 100 box_up || return 1
+  xdotool key Return
+  check "$1: Enter on the instruction, Notepad in front" 300 notepad_in_front
+}
+record_typing() {  # DESCRIPTION TEXT NOTEPAD_ENDS: button 4, the text typed into Notepad, button 4
+  local mark=$(( $(count quillWarp) + 1 ))
+  click_at "${button4[@]}"
+  check "$1: button 4 starts it" 300 signal_said "$mark" start
+  xdotool type --delay 60 "$2"
+  check "$1: what is typed reaches Notepad" 100 notepad_ends "$3" || echo "  Notepad holds: $(notepad_text)"
+  click_at "${button4[@]}"
+  check "$1: button 4 ends it" 300 signal_said "$mark" stop
+  check "$1 ended: the picker in front" 100 picker_front
+}
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+wine "$player" sheet || fail "quillWend's sheet did not come"
+wine "$player" choose "$(id IDC_COMBO_APP)" '*Notepad' || fail "no *Notepad in the App list"
+wine "$player" tap "$(id IDC_IMAGE_BUTTON3)"
+# A tap into the Hold list's field gives it the keyboard.
+hold=($(wine "$player" where "$(id IDC_COMBO_HOLD)" | tr -d '\r' | cut -d' ' -f2-))
+click_at $((screen[0] + hold[0] - 20)) $((screen[1] + hold[1]))
+check "a tap into the Hold list gives it the keyboard" 50 focus_in "$(id IDC_COMBO_HOLD)"
+record_by_keys "recording 1"
+xdotool type --delay 40 typed
+check "recording 1: the keys typed reach Notepad" 100 notepad_ends typed || echo "  Notepad holds: $(notepad_text); $(wine "$player" focus)"
+# Armed, Start -> Settings -> Buttons: the picker comes forward with the keyboard.
+start_from_menu s
+wine "$player" menus 2 || fail "no Settings menu"
+xdotool key b
+check "armed, a second start: the picker in front" 100 picker_front
+xdotool key Tab
+check "armed, a second start: Tab moves in the picker" 50 focus_on SysListView32 "$(id IDC_LIST_NAMES)" ||
+  echo "  $(wine "$player" focus | tr '\r\n' '  '); Notepad holds: $(notepad_text)"
+start_from_menu Down Down Down Down Down Down Down Return
+check "Start -> Notepad: Notepad in front" 300 notepad_in_front
+record_typing "recording 1" rec typedrec
+cp "$c/My Documents/quillWend/Notepad.mac" "$prefix.first.mac" 2>/dev/null || fail "no Notepad.mac recorded"
+grep -q '^down 0x52 ' "$prefix.first.mac" && ok "recording 1 holds the keys typed" || fail "Notepad.mac: $(cat "$prefix.first.mac")"
+check "the picker has the keyboard where it was, on its list" 50 focus_on SysListView32 "$(id IDC_LIST_NAMES)"
+xdotool key shift+Tab
+check "after the recording the picker answers Shift+Tab" 50 focus_on Button "$(id IDC_BUTTON_RECORD)"
+xdotool key Tab
+check "and Tab" 50 focus_on SysListView32 "$(id IDC_LIST_NAMES)"
+item=($(wine "$player" picker | tr -d '\r' | sed -n 's/^item Notepad //p'))
+[ ${#item[@]} = 2 ] && click_at $((screen[0] + item[0])) $((screen[1] + item[1])) || fail "the picker lists no Notepad"
+xdotool key Return
+check "Enter in the list picks Notepad: the picker closes, the Hold list has the keyboard" 100 focus_in "$(id IDC_COMBO_HOLD)" ||
+  echo "  $(wine "$player" focus | tr '\r\n' '  ')"
+# The second recording for Notepad.
+record_by_keys "recording 2"
+record_typing "recording 2" two typedrectwo
+names=$(wine "$player" picker | tr -d '\r' | cut -d' ' -f2 | sort | tr '\n' ' ')
+[ "$names" = "Greeting Notepad Notepad1 " ] && ok "recording 2 is Notepad1, beside Notepad" || fail "the picker lists: $names"
+cmp -s "$prefix.first.mac" "$c/My Documents/quillWend/Notepad.mac" && ok "Notepad.mac kept as recorded" ||
+  fail "Notepad.mac changed: $(cat "$c/My Documents/quillWend/Notepad.mac")"
+xdotool key Escape
+check "Escape closes the picker: the sheet in front" 100 focus_in "$(id IDC_COMBO_HOLD)"
+# Tasks' own profile (below), read by the companion at the sheet's end: button 5's press opens
+# the Start menu, button 1's is the backlight.
+record=$'\xA7\xA7TasksCls\xA7C:\\Program Files\\Demo Apps\\demoApp.exe\xA7Tasks'
+python3 -c "
+import os, sys
+slots=['']*31; slots[12]='M1'; slots[0]='A7'
+sys.stdout.buffer.write(b'0'+b''.join(s.encode()+b'\0' for s in slots)+b'\0'+os.fsencode(sys.argv[1]))" "$record" \
+  > "$c/My Documents/quillWend/Tasks.cfg"
+click_at "${bar_ok[@]}"
+check "the bar's OK ends quillWend" 300 no_quillwend
+check "OK: Notepad in front" 300 notepad_in_front
+xdotool type --delay 40 back
+check "after OK the keys typed reach Notepad" 100 notepad_ends typedrectwoback || echo "  Notepad holds: $(notepad_text)"
+xdotool mousemove $((fx + button3[0])) $((fy + button3[1])) mousedown 1
+wait_for 300 has_line quillWarp 1 "gesture=hold profile=Notepad slot=\"MCNotepad.mac\""
+xdotool mouseup 1
+check "button 3 held in Notepad replays the first recording" 300 notepad_ends typedrectwobackrec ||
+  echo "  Notepad holds: $(notepad_text)"
+
+# In Tasks, F5 and a click, as the handheld's keys: button 5 opens the Start menu, button 1 says
+# the device has no backlight.
+start_from_menu Down Down Down Down Down Down Down Down Down Return
+tasks_in_front() { front | grep -qx 'class=TasksCls title=Tasks'; }
+check "Start -> Tasks: Tasks in front" 300 tasks_in_front
+fmark=$(( $(count deviceFrame) + 1 ))
+xdotool key F5
+check "F5 in Tasks: the Start menu opens" 100 wine "$player" menus 1
+check "the frame says so" 100 frame_said "$fmark" "Button 5 $dot press $dot Tasks profile $arrow opened the Start menu"
+xdotool key Escape
+check "the menu left: Tasks in front" 300 tasks_in_front
+click_at "${button1[@]}"
+check "button 1 in Tasks: the frame says the device has no backlight" 100 frame_said "$fmark" "Button 1 $dot press $dot Tasks profile $arrow not on this device: a backlight"
+
 # Closing the device with button 4 held down: its keys go up before the frame ends.
 kmark=$(( $(count quillKeyboard) + 1 ))
 xdotool mousemove $((fx + button4[0])) $((fy + button4[1])) mousedown 1
@@ -455,5 +571,5 @@ drives=$(cd "$demo_prefix/dosdevices" && ls -d ?: ?:: 2>/dev/null | tr '\n' ' ')
 links=$(find "$demo_prefix/drive_c" -type l | head -n 3)
 [ "$drives" = "c: " ] && [ -z "$links" ] && ! echo "$out" | grep -q 'Read access denied' &&
   ok "--demo: C: the device's only drive, no link out of it" || fail "--demo's device: drives $drives, links $links"
-rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix" "$prefix.bar.png" "$prefix.caption.png"
+rm -rf "$demo_prefix" "$demo_prefix.shots" "$prefix" "$prefix.bar.png" "$prefix.caption.png" "$prefix.first.mac"
 [ "$failures" -eq 0 ]

@@ -196,6 +196,44 @@ TEST_F(CompanionTest, ThePadIsRemappedUnlessNavigationIsDisabled)
     EXPECT_EQ("button=up gesture=press profile=Target slot=\"\" result=passed on: navigation left alone", lines[4]);
 }
 
+// A hidden window of quillWend's class and title, owned by the test: the companion takes the
+// test for quillWend.
+HWND makeQuillWendWindow(WNDPROC procedure)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"quillWENDCls";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, L"quillWENDCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, windowClass.hInstance,
+                           nullptr);
+}
+
+// With quillWend's sheet or picker in front the pad moves in its lists whatever the default
+// profile gives it: an assigned Up reaches quillWend as Up; the hardware buttons still act.
+TEST_F(CompanionTest, ThePadReachesQuillWendUntouchedWhateverAProfileGivesIt)
+{
+    writeProfile(L"default", profile(0, {{15, "S6"}, {0, "S2"}}));
+    ASSERT_TRUE(runCompanion());
+    device::KeyTarget target;
+    device::pressDeviceKey(VK_UP);
+    EXPECT_EQ(std::vector<UINT>{VK_NEXT}, keysAt(target, 1)) << "up is Page Down in front of another program";
+    // quillWend's main window, hidden: the test's own windows are quillWend's now.
+    HWND quillWend = makeQuillWendWindow(DefWindowProcW);
+    ASSERT_NE(nullptr, quillWend);
+    target.clear();
+    device::pressDeviceKey(VK_UP);
+    EXPECT_EQ(std::vector<UINT>{VK_UP}, keysAt(target, 1)) << "up reaches quillWend as up";
+    target.clear();
+    device::pressDeviceKey(kButton1);
+    EXPECT_EQ(std::vector<UINT>{VK_DOWN}, keysAt(target, 1)) << "button 1 still scrolls down";
+    std::vector<std::string> lines = waitForGestures(3);
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("button=up gesture=press profile=default slot=\"\" result=passed on: quillWend in front", lines[1]);
+    DestroyWindow(quillWend);
+    UnregisterClassW(L"quillWENDCls", GetModuleHandleW(nullptr));
+}
+
 TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
 {
     const std::string macro = "quillWend macro\r\ndown 0x41 0\r\nup 0x41 20\r\ndown 0x42 20\r\nup 0x42 20\r\n";
@@ -217,7 +255,13 @@ TEST_F(CompanionTest, EachKindOfActionIsPerformedOrSaysWhyNot)
         {"MC..\\Walk.mac", {}, "not done: macro name \"..\\Walk.mac\" is not a plain file name"},
         {"DCC:\\My Documents\\gone.txt", {}, "not done: document \"C:\\My Documents\\gone.txt\" missing"},
         {"Long Gone", {}, "not done: no program \"Long Gone\" in the Start menu"},
-        {"A7", {}, "performed A7 <Backlight>"},
+        {"A7", {}, "not on this device: a backlight"},
+        {"A8", {}, "not on this device: a radio to manage"},
+        {"N1", {}, "not on this device: new appointments (its Calendar keeps none)"},
+        {"M4", {}, "not on this device: full screen (programs fill the screen below the bar)"},
+        {"M8", {}, "not on this device: a soft reset"},
+        {"M1", {}, "not done: no Start menu"},
+        {"M6", {VK_APPS}, "sent the context-menu key"},
         {"00", {}, "nothing: 00 <Do nothing>"},
         {"R1", {}, "not done: no recording armed"},
         {"S9", {VK_RETURN}, "sent key S9 <Enter>"},
@@ -509,13 +553,7 @@ LRESULT CALLBACK countSignals(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 TEST_F(CompanionTest, RecordStartStopIsTheRecordingSignalWhileARecordingIsArmed)
 {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = countSignals;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"quillWENDCls";
-    RegisterClassW(&windowClass);
-    HWND quillWend = CreateWindowExW(0, L"quillWENDCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                     windowClass.hInstance, nullptr);
+    HWND quillWend = makeQuillWendWindow(countSignals);
     auto signals = [quillWend] { return GetWindowLongPtrW(quillWend, GWLP_USERDATA); };
     writeProfile(L"default", profile(0, {{0, "R1"}}));
     ASSERT_TRUE(runCompanion());

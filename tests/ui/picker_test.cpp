@@ -20,6 +20,7 @@
 #include "tests/support/device_keys.h"
 #include "tests/support/fake_device_calls.h"
 #include "tests/ui/buttons_driver.h"
+#include "tests/ui/keyboard_driver.h"
 #include "tests/ui/picker_driver.h"
 #include "tests/ui/sheet_driver.h"
 #include "ui/buttons_page.h"
@@ -364,6 +365,35 @@ TEST_F(PickerTest, TapAndHoldRenamesPlainNamesOnlyAndDeletesWithoutAsking)
     EXPECT_EQ(L"Evening walk.mac", std::wstring(pickerState.result));
 }
 
+// Record tapped, the instruction answered, the recording started and ended by button 4 (in
+// the application started for it, once it shows), then the named macro picked and OK: what the
+// picker listed once the recording ended, and the instruction's text.
+struct Recorded {
+    std::vector<std::wstring> listed;
+    std::wstring instruction;
+};
+void recordAndPick(HWND page, bool forApplication, const std::wstring& pick, Recorded* recorded)
+{
+    PickerScript script([&](HWND picker) {
+        press(picker, IDC_BUTTON_RECORD);
+        recorded->instruction = answerBox(picker, IDOK);
+        EXPECT_EQ(Armed, recordingState);
+        // The user presses the button in the application the recording is for.
+        if (forApplication) {
+            EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
+        }
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
+        pressButton4();
+        ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
+        recorded->listed = items(picker);
+        tapItemNamed(picker, pick);
+        press(picker, IDOK);
+    });
+    tapMarker(page, 0);
+    EXPECT_TRUE(script.ran());
+}
+
 TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
 {
     startCompanion();
@@ -383,26 +413,10 @@ TEST_F(PickerTest, RecordingForTheDefaultProfileAndForFileExplorer)
             ASSERT_TRUE(buttons_driver::chooseApp(page, c.app));
         }
         ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
-        std::vector<std::wstring> listed;
-        std::wstring instruction;
-        PickerScript script([&](HWND picker) {
-            press(picker, IDC_BUTTON_RECORD);
-            instruction = answerBox(picker, IDOK);
-            EXPECT_EQ(Armed, recordingState);
-            // The user presses the button in the application the recording is for.
-            if (c.app) {
-                EXPECT_TRUE(waitFor([] { return device::journalCount(L"demoApp", "shown") > 0; }, 5000));
-            }
-            pressButton4();
-            ASSERT_TRUE(waitFor([] { return recordingState == Recording; }, 5000));
-            pressButton4();
-            ASSERT_TRUE(waitFor([] { return recordingState == Idle; }, 5000));
-            listed = items(picker);
-            tapItemNamed(picker, c.macro);
-            press(picker, IDOK);
-        });
-        tapMarker(page, 0);
-        ASSERT_TRUE(script.ran());
+        Recorded recorded;
+        recordAndPick(page, c.app != nullptr, c.macro, &recorded);
+        const std::vector<std::wstring>& listed = recorded.listed;
+        const std::wstring& instruction = recorded.instruction;
         EXPECT_EQ(L"Navigate to where you want macro recording to start, then press hardware button 4.  Press button 4 "
                   L"again to end recording.",
                   instruction);
@@ -450,6 +464,84 @@ TEST_F(PickerTest, AMacroRecordedThroughThePickerIsReplayedByAButton)
     device::pressDeviceKey(0xC1);
     device::waitUntil([&] { return target.keyDowns().size() >= 2; }, 3000);
     EXPECT_EQ((std::vector<UINT>{'Q', 'W'}), target.keyDowns()) << device::readFile(kTarget);
+}
+
+// A second recording for the same application, or the default profile's, never writes over a
+// macro: it takes the first number free after the name, both are listed, and a slot that names
+// the older one still replays it.
+TEST_F(PickerTest, ARecordingNeverReplacesAMacro)
+{
+    startCompanion();
+    const std::string typesA = "quillWend macro\r\ndown 0x41 0\r\nup 0x41 40\r\n";
+    const struct {
+        const wchar_t* app;
+        std::vector<std::wstring> kept;
+        const char* endName;
+        const wchar_t* macro;
+    } cases[] = {
+        {L"*File Explorer", {L"File_Explorer", L"FILE_EXPLORER1"}, "File_Explorer2", L"File_Explorer2"},
+        {L"*<Default>", {L"newMacro"}, "newMacro1", L"newMacro1"},
+    };
+    buttons_driver::writeProfile(L"File_Explorer", make('0', {}, "\xA7\xA7" "FileExplorerCls\xA7\xA7" "File Explorer"));
+    // Button 2's press replays the default profile's newMacro.
+    buttons_driver::writeProfile(L"default", make('0', {"", "", "", "MCnewMacro.mac"}));
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    for (const auto& c : cases) {
+        for (const std::wstring& name : c.kept)
+            device::writeFile(inFolder(name + L".mac"), typesA);
+        DeleteFileW(L"C:\\journal\\quillDriver.txt");
+        ASSERT_TRUE(buttons_driver::chooseApp(page, c.app));
+        ASSERT_TRUE(chooseAction(page, 0, L"{Macro}"));
+        Recorded recorded;
+        recordAndPick(page, c.app != std::wstring(L"*<Default>"), c.macro, &recorded);
+        const std::vector<std::wstring>& listed = recorded.listed;
+        EXPECT_EQ(std::string("endMacroRecording ") + c.endName, device::journal(L"quillDriver").back());
+        for (const std::wstring& name : c.kept) {
+            EXPECT_EQ(typesA, device::readFile(inFolder(name + L".mac"))) << "kept as it was";
+            EXPECT_TRUE(std::find(listed.begin(), listed.end(), name) != listed.end()) << "listed";
+        }
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(inFolder(std::wstring(c.macro) + L".mac").c_str()));
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), std::wstring(c.macro)) != listed.end()) << "listed";
+        EXPECT_EQ(L"{Macro} " + std::wstring(c.macro), gestureText(page, 0));
+    }
+    ASSERT_TRUE(sheet_driver::pressAndWaitForEnd(PSBTN_OK));
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"quillWarp", "CONFIG_CLOSED") == 1; }, 5000));
+    device::KeyTarget target;
+    device::pressDeviceKey(0xC2);
+    device::waitUntil([&] { return !target.keyDowns().empty(); }, 3000);
+    EXPECT_EQ((std::vector<UINT>{'A'}), target.keyDowns()) << "button 2 replays the older newMacro";
+}
+
+// The keyboard stays where the user was: the hold list whose diskette opened the picker has it
+// again when the picker closes, and so has the list whose store launched an application to learn
+// its window (the first store into Notes' profile).
+TEST_F(PickerTest, ThePickerAndTheFirstStoreGiveTheKeyboardBackToTheListThatHadIt)
+{
+    HWND page = buttons_driver::openButtons();
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(device::takeKeyboard(sheet_driver::sheet()));
+    HWND hold = GetDlgItem(page, IDC_COMBO_HOLD);
+    auto holdHasTheKeyboard = [] {
+        return keyboard_driver::waitUntil([] { return keyboard_driver::focusedId() == IDC_COMBO_HOLD; }, 3000);
+    };
+    sheet_driver::tap(FindWindowExW(hold, nullptr, L"Edit", nullptr));
+    ASSERT_TRUE(holdHasTheKeyboard());
+    ASSERT_TRUE(chooseAction(page, 2, L"{Macro}"));
+    PickerScript cancel([](HWND picker) { press(picker, IDCANCEL); });
+    tapMarker(page, 2);
+    ASSERT_TRUE(cancel.ran());
+    EXPECT_TRUE(holdHasTheKeyboard()) << "after the picker, the keyboard is with control " << keyboard_driver::focusedId();
+
+    ASSERT_TRUE(buttons_driver::chooseApp(page, L"Notes"));
+    sheet_driver::tap(FindWindowExW(hold, nullptr, L"Edit", nullptr));
+    ASSERT_TRUE(holdHasTheKeyboard());
+    ASSERT_TRUE(chooseAction(page, 2, L"<Backlight>"));
+    tapMarker(page, 2);
+    ASSERT_TRUE(device::waitUntil([] { return device::journalCount(L"demoApp", "close") > 0; }, 10000))
+        << "Notes started and closed to learn its window";
+    EXPECT_TRUE(holdHasTheKeyboard()) << "after the capture, the keyboard is with control "
+                                      << keyboard_driver::focusedId();
 }
 
 // A macro whose file name holds dots: the slot names that very file, the list shows its name
