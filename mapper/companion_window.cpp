@@ -17,6 +17,7 @@
 #include "mapper/mapper_config.h"
 #include "mapper/press_trace.h"
 #include "platform/core_calls.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
 {
     if (diagnosticsOn) {
         char line[64];
-        std::snprintf(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
+        formatText(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
         diagnostic(line);
     }
     if (companion.recordingArmed && key == signalKey(companion.config)) {
@@ -373,7 +374,7 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == companion.releaseKeyMessage && message != 0) {
         releaseKey(window, static_cast<UINT>(lParam));
         char line[48];
-        std::snprintf(line, sizeof line, "key 0x%02X taken away by the device", static_cast<unsigned>(lParam));
+        formatText(line, sizeof line, "key 0x%02X taken away by the device", static_cast<unsigned>(lParam));
         diagnostic(line);
         return TRUE;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core_calls.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void holdMappedKeys(HWND window, const MapperConfig& config, std::string* proble
             continue;
         if (!hold(window, code, false)) {
             char line[80];
-            std::snprintf(line, sizeof line, "key 0x%02X of button %d not held: error %lu", code, button + 1,
+            formatText(line, sizeof line, "key 0x%02X of button %d not held: error %lu", code, button + 1,
                           static_cast<unsigned long>(GetLastError()));
             if (!problems->empty())
                 *problems += "; ";

@@ -3,6 +3,8 @@
 
 #include <cwchar>
 
+#include "platform/text_format.h"
+
 FARPROC getProcAddressW(HMODULE module, const wchar_t* name)
 {
 #ifdef UNDER_CE
@@ -56,7 +58,7 @@ bool startDeviceProgram(const wchar_t* fileName, const wchar_t* commandLine)
     // The handheld finds a bare file name in its Windows folder; the desktop searches the
     // Windows folder too when the name leads the command line and no image path is given.
     wchar_t line[2 * MAX_PATH];
-    int length = std::swprintf(line, sizeof line / sizeof line[0], L"\"%ls\" %ls", fileName, commandLine);
+    int length = formatWide(line, sizeof line / sizeof line[0], L"\"%ls\" %ls", fileName, commandLine);
     if (length < 0)
         return false;
     STARTUPINFOW startup = {};

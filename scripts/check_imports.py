@@ -22,7 +22,9 @@ FROM_HEADERS = {"GetCurrentThreadId", "SetEvent", "LockResource", "CheckDlgButto
                 "GetTextExtentPoint32W",
                 # Not among the lists' own notes: the handheld's kernel header defines it over its
                 # current-process handle, as it defines GetCurrentThreadId over the thread's.
-                "GetCurrentProcessId"}
+                "GetCurrentProcessId",
+                # A pseudo-handle the handheld's kernel header defines, as the desktop's is.
+                "GetCurrentProcess"}
 LONG_PTR = re.compile(r"^(Get|Set)(Window|Class)LongPtrW$")
 
 
@@ -179,7 +181,10 @@ def main():
     failures = []
     for program in PROGRAMS:
         found, narrow = imports(os.path.join(build, program + ".exe"))
-        referrers = callers(os.path.join(build, program + ".map"), narrow)
+        # The programs are linked with link-time optimisation, whose map credits every call to
+        # the runtime; the same program linked without it (cref/) has the true table.
+        cref = os.path.join(build, "cref", program + ".map")
+        referrers = callers(cref if os.path.exists(cref) else os.path.join(build, program + ".map"), narrow)
         platform_calls, runtime_calls = {}, {}
         for library, names in sorted(found.items()):
             for name in names:
