@@ -405,12 +405,6 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         interruptOutput("close");
         DestroyWindow(window);
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam)
-            DestroyWindow(window);
-        return 0;
     case WM_DESTROY:
         interruptOutput("end");
         KillTimer(window, kGestureTimer);
@@ -420,6 +414,14 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         journalLine("end");
         PostQuitMessage(0);
         return 0;
+    }
+    // The desktop's session ending (the handheld has none) ends the companion as WM_CLOSE would.
+    LRESULT answer = 0;
+    bool ending = false;
+    if (isSessionEnd(message, wParam, &answer, &ending)) {
+        if (ending)
+            DestroyWindow(window);
+        return answer;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

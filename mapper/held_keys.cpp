@@ -82,8 +82,10 @@ void releaseKey(HWND window, UINT code)
 
 bool takesPress(UINT code, UINT modifiers)
 {
+    // The key-up flag (the pad's centre on the handheld) says when the hot key fires, not which
+    // keys go with it.
     const HeldKey* held = findHeld(code);
-    return held && platformHotKeyModifiers(held->modifiers) == modifiers;
+    return held && (platformHotKeyModifiers(held->modifiers) & ~MOD_KEYUP) == modifiers;
 }
 
 bool suspendHeldKey(UINT code)

@@ -5,6 +5,8 @@
 // support and the image's pseudo-relocations, none of which the programs use.
 #include <windows.h>
 
+#include "platform/core_calls.h"
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show);
 
 // The static constructors, as the linker lists them: a count or -1, the constructors, a null.
@@ -31,22 +33,26 @@ void runStaticConstructors()
         __CTOR_LIST__[i]();
 }
 
-// The command line past the program's name (quoted or not) and the blanks after it.
-wchar_t* argumentsOf(wchar_t* line)
-{
-    bool quoted = false;
-    for (; *line && (quoted || (*line != L' ' && *line != L'\t')); ++line) {
-        if (*line == L'"')
-            quoted = !quoted;
-    }
-    while (*line == L' ' || *line == L'\t')
-        ++line;
-    return line;
-}
-
 }  // namespace
 
-#ifndef UNDER_CE
+#ifdef UNDER_CE
+
+// The handheld calls the entry with WinMain's four arguments; its C runtime is coredll's, ready
+// before. The instance is the one coredll gives for no name and the command line its own, which
+// holds the arguments only; every program is shown as it starts. Read from there, the program
+// starts the same from a loader that passes none (the desktop's, on the test device). The
+// process ends with its primary thread, other threads or not, as the handheld's does: by
+// TerminateProcess on itself, which is the handheld's ExitProcess.
+extern "C" __attribute__((force_align_arg_pointer)) int WINAPI quillProcessEntry(HINSTANCE, HINSTANCE, LPWSTR, int)
+{
+    runStaticConstructors();
+    int result = wWinMain(GetModuleHandleW(nullptr), nullptr, GetCommandLineW(), SW_SHOW);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+    return result;
+}
+
+#else
+
 // The loader may enter it with the stack aligned to 4 bytes only.
 extern "C" __attribute__((force_align_arg_pointer)) void quillProcessEntry()
 {
@@ -55,6 +61,6 @@ extern "C" __attribute__((force_align_arg_pointer)) void quillProcessEntry()
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     int show = startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWDEFAULT;
-    ExitProcess(static_cast<UINT>(wWinMain(GetModuleHandleW(nullptr), nullptr, argumentsOf(GetCommandLineW()), show)));
+    ExitProcess(static_cast<UINT>(wWinMain(GetModuleHandleW(nullptr), nullptr, commandLineArguments(GetCommandLineW()), show)));
 }
 #endif
