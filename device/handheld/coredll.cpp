@@ -52,17 +52,10 @@ BOOL WINAPI ownTerminateProcess(HANDLE process, UINT code)
     return TerminateProcess(process == kHandheldCurrentProcess ? GetCurrentProcess() : process, code);
 }
 
+// As the desktop build looks an export up by a wide name.
 FARPROC WINAPI ownGetProcAddressW(HMODULE module, LPCWSTR name)
 {
-    char narrow[128];
-    std::size_t i = 0;
-    for (; name[i]; ++i) {
-        if (i + 1 >= sizeof narrow || name[i] > 0x7F)
-            return nullptr;
-        narrow[i] = static_cast<char>(name[i]);
-    }
-    narrow[i] = '\0';
-    return GetProcAddress(module, narrow);
+    return getProcAddressW(module, name);
 }
 
 void WINAPI ownAudioUpdateFromRegistry()
