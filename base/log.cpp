@@ -10,6 +10,7 @@
 #include "base/bounded_file.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "platform/text_format.h"
 
 bool logSwitch = false;
 
@@ -29,7 +30,7 @@ int appendLogLine(const wchar_t* name, const char* message)
     SYSTEMTIME now;
     GetLocalTime(&now);
     char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "%02d.%02d,%02d:%02d:%02d - ", now.wDay, now.wMonth, now.wHour, now.wMinute,
+    formatText(prefix, sizeof prefix, "%02d.%02d,%02d:%02d:%02d - ", now.wDay, now.wMonth, now.wHour, now.wMinute,
                   now.wSecond);
     return appendWithinBound(path, olderPath, prefix + std::string(message), kFileBound, BoundedFileKind::Log) ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 # Copies the built program and stand-ins to their places on a device prefix, so that a
 # device always runs the latest build, gives it the caption font and keeps it to itself
 # (seal_device.sh). A new stand-in is one more line in the table.
+# QUILL_PROGRAMS=DIR places quillWend.exe and quillWarp.exe from DIR instead: the handheld's
+# own build, run on the test device with the stand-ins of its libraries.
 # Usage: place_programs.sh BUILD_DIR PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +14,8 @@ placements=(
   "quillWend.exe:Program Files/quillWEND"
   "quillWarp.exe:Program Files/quillWEND"
   "device/coredll.dll:windows/system32"
+  "device/aygshell.dll:windows/system32"
+  "device/commctrl.dll:windows/system32"
   "device/quillDriver.dll:windows/system32"
   "device/touchpdd.dll:windows/system32"
   "device/quillRecorder.exe:windows"
@@ -27,9 +31,11 @@ placements=(
 for entry in "${placements[@]}"; do
   file=${entry%%:*}
   dest=${entry#*:}
-  if [ -f "$build/$file" ]; then
+  from=$build
+  case "$file" in quillWend.exe | quillWarp.exe) from=${QUILL_PROGRAMS:-$build} ;; esac
+  if [ -f "$from/$file" ]; then
     mkdir -p "$c/$dest"
-    cp --remove-destination "$build/$file" "$c/$dest/"
+    cp --remove-destination "$from/$file" "$c/$dest/"
   fi
 done
 

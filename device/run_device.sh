@@ -56,7 +56,7 @@ start_run_device() {
   wait_for 300 grep -q '^shown' "$journal/todayScreen.txt" 2>/dev/null || { echo "the Today screen did not start" >&2; return 1; }
   local out=$prefix/frame.out
   rm -f "$out" "$journal/quillKeyboard.txt"
-  setsid "$build/native/quillFrame" --desktop Device --journal "$journal" \
+  setsid "${QUILL_NATIVE:-$build/native}/quillFrame" --desktop Device --journal "$journal" \
     -- wine 'C:\windows\quillKeyboard.exe' >"$out" &
   frame_pid=$!
   device_pids+=($frame_pid)

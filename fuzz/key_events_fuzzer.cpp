@@ -1,7 +1,10 @@
 // What the companion reads of the shortcut list and the macro files: the lookup of an entry,
 // its key sequence and a whole macro file, over any bytes. The first byte chooses the name
 // looked up in the rest.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +22,26 @@ void checkEvents(const KeyEvent* events, int count, int limit)
         FUZZ_CHECK(events[i].key >= 1 && events[i].key <= 0xFE);
         FUZZ_CHECK(events[i].delayMs <= kMacroDelayLimit);
     }
+}
+
+// A macro line as the C library's sscanf reads it, which the macro reader follows by hand.
+bool scannedLine(const std::string& line, KeyEvent* event)
+{
+    char direction[5] = "", code[5] = "", rest[2] = "";
+    unsigned long delay = 0;
+    if (line.find('-') != std::string::npos ||
+        std::sscanf(line.c_str(), "%4s %4s %6lu %1s", direction, code, &delay, rest) != 3)
+        return false;
+    bool down = !std::strcmp(direction, "down");
+    unsigned value = 0;
+    char end = 0;
+    if ((!down && std::strcmp(direction, "up")) || std::strlen(code) != 4 || (code[1] != 'x' && code[1] != 'X') ||
+        code[0] != '0' || !std::isxdigit(static_cast<unsigned char>(code[2])) ||
+        !std::isxdigit(static_cast<unsigned char>(code[3])) || std::sscanf(code + 2, "%2x%c", &value, &end) != 1 ||
+        value < 1 || value > 0xFE)
+        return false;
+    *event = KeyEvent{static_cast<unsigned char>(value), down, delay < kMacroDelayLimit ? static_cast<unsigned>(delay) : kMacroDelayLimit};
+    return true;
 }
 
 }  // namespace
@@ -59,6 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < count; ++i)
             FUZZ_CHECK(again[i].key == macro[i].key && again[i].down == macro[i].down &&
                        again[i].delayMs == macro[i].delayMs);
+    }
+
+    // The input's first line as a macro's one line: read as sscanf reads it.
+    std::string line(text, std::find(text, text + size, '\n'));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (!line.empty() && line[0] != '#' && line.size() < 40 && line.find('\0') == std::string::npos) {
+        std::string one = std::string(kMacroHeader) + "\r\n" + line + "\r\n";
+        KeyEvent expected{}, got{};
+        bool scanned = scannedLine(line, &expected);
+        parsed = parseMacro(one.data(), one.size(), &got, &count);
+        FUZZ_CHECK(scanned == (parsed.error == KeyParseError::None));
+        if (scanned)
+            FUZZ_CHECK(count == 1 && got.key == expected.key && got.down == expected.down && got.delayMs == expected.delayMs);
     }
 
     // A shortcut entry: what is found lies inside the list.

@@ -15,6 +15,7 @@
 #include "platform/device_calls.h"
 #include "platform/file_calls.h"
 #include "platform/navigation_bar.h"
+#include "platform/text_format.h"
 #include "platform/window_tree.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/identity_capture.h"
@@ -166,7 +167,7 @@ std::string changeVolume(bool up)
     DWORD changed = channels[0] | channels[1] << 16;
     setWaveOutVolume(changed);
     char text[64];
-    std::snprintf(text, sizeof text, "volume 0x%08lX to 0x%08lX", static_cast<unsigned long>(volume),
+    formatText(text, sizeof text, "volume 0x%08lX to 0x%08lX", static_cast<unsigned long>(volume),
                   static_cast<unsigned long>(changed));
     return text;
 }

@@ -17,6 +17,7 @@
 #include "mapper/mapper_config.h"
 #include "mapper/press_trace.h"
 #include "platform/core_calls.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
 {
     if (diagnosticsOn) {
         char line[64];
-        std::snprintf(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
+        formatText(line, sizeof line, "press 0x%02X at %lu, taken at %lu", key, at, GetTickCount());
         diagnostic(line);
     }
     if (companion.recordingArmed && key == signalKey(companion.config)) {
@@ -392,7 +393,7 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == companion.releaseKeyMessage && message != 0) {
         releaseKey(window, static_cast<UINT>(lParam));
         char line[48];
-        std::snprintf(line, sizeof line, "key 0x%02X taken away by the device", static_cast<unsigned>(lParam));
+        formatText(line, sizeof line, "key 0x%02X taken away by the device", static_cast<unsigned>(lParam));
         diagnostic(line);
         return TRUE;
     }
@@ -423,12 +424,6 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         interruptOutput("close");
         DestroyWindow(window);
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam)
-            DestroyWindow(window);
-        return 0;
     case WM_DESTROY:
         interruptOutput("end");
         KillTimer(window, kGestureTimer);
@@ -438,6 +433,14 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         journalLine("end");
         PostQuitMessage(0);
         return 0;
+    }
+    // The desktop's session ending (the handheld has none) ends the companion as WM_CLOSE would.
+    LRESULT answer = 0;
+    bool ending = false;
+    if (isSessionEnd(message, wParam, &answer, &ending)) {
+        if (ending)
+            DestroyWindow(window);
+        return answer;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

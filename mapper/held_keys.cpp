@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core_calls.h"
+#include "platform/text_format.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void holdMappedKeys(HWND window, const MapperConfig& config, std::string* proble
             continue;
         if (!hold(window, code, false)) {
             char line[80];
-            std::snprintf(line, sizeof line, "key 0x%02X of button %d not held: error %lu", code, button + 1,
+            formatText(line, sizeof line, "key 0x%02X of button %d not held: error %lu", code, button + 1,
                           static_cast<unsigned long>(GetLastError()));
             if (!problems->empty())
                 *problems += "; ";
@@ -81,8 +82,10 @@ void releaseKey(HWND window, UINT code)
 
 bool takesPress(UINT code, UINT modifiers)
 {
+    // The key-up flag (the pad's centre on the handheld) says when the hot key fires, not which
+    // keys go with it.
     const HeldKey* held = findHeld(code);
-    return held && platformHotKeyModifiers(held->modifiers) == modifiers;
+    return held && (platformHotKeyModifiers(held->modifiers) & ~MOD_KEYUP) == modifiers;
 }
 
 bool suspendHeldKey(UINT code)

@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
+#include "platform/text_format.h"
 
 bool diagnosticsOn = false;
 
@@ -41,9 +42,9 @@ std::string settingsSnapshot()
         DWORD value = 0, size = sizeof value;
         if (open && RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) ==
                         ERROR_SUCCESS)
-            std::snprintf(field, sizeof field, " %ls=%lu", name, static_cast<unsigned long>(value));
+            formatText(field, sizeof field, " %ls=%lu", name, static_cast<unsigned long>(value));
         else
-            std::snprintf(field, sizeof field, " %ls=-", name);
+            formatText(field, sizeof field, " %ls=-", name);
         out += field;
     }
     if (open)

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "base/library_failure.h"
 #include "base/settings.h"
 #include "mapper/companion_window.h"
 #include "mapper/journal.h"
@@ -64,6 +65,7 @@ int quitRunning()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
+    setLibraryFailureLog(L"quillWarp");
     anchorToDeviceRoot();
     if (commandLine && (_wcsicmp(commandLine, L"/pause") == 0 || _wcsicmp(commandLine, L"/resume") == 0))
         return switchPause(_wcsicmp(commandLine, L"/pause") == 0);

@@ -3,6 +3,8 @@
 
 #include <cwchar>
 
+#include "platform/text_format.h"
+
 FARPROC getProcAddressW(HMODULE module, const wchar_t* name)
 {
 #ifdef UNDER_CE
@@ -50,13 +52,16 @@ bool startDeviceProgram(const wchar_t* fileName, const wchar_t* commandLine)
 {
     PROCESS_INFORMATION process = {};
 #ifdef UNDER_CE
-    if (!CreateProcessW(fileName, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &process))
+    // The handheld's CreateProcessW takes the command line as it is; the desktop toolchain's
+    // declaration, which this build compiles against, asks for a writable one.
+    if (!CreateProcessW(fileName, const_cast<wchar_t*>(commandLine), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &process))
         return false;
 #else
     // The handheld finds a bare file name in its Windows folder; the desktop searches the
     // Windows folder too when the name leads the command line and no image path is given.
     wchar_t line[2 * MAX_PATH];
-    int length = std::swprintf(line, sizeof line / sizeof line[0], L"\"%ls\" %ls", fileName, commandLine);
+    int length = formatWide(line, sizeof line / sizeof line[0], L"\"%ls\" %ls", fileName, commandLine);
     if (length < 0)
         return false;
     STARTUPINFOW startup = {};
@@ -125,4 +130,38 @@ bool deleteKeyTree(HKEY parent, const wchar_t* name)
     }
     RegCloseKey(key);
     return RegDeleteKeyW(parent, name) == ERROR_SUCCESS;
+}
+
+bool isSessionEnd(UINT message, WPARAM wParam, LRESULT* answer, bool* ending)
+{
+#ifdef UNDER_CE
+    (void)message;
+    (void)wParam;
+    (void)answer;
+    (void)ending;
+    return false;
+#else
+    if (message == WM_QUERYENDSESSION) {
+        *answer = TRUE;
+        return true;
+    }
+    if (message == WM_ENDSESSION) {
+        *answer = 0;
+        *ending = wParam != 0;
+        return true;
+    }
+    return false;
+#endif
+}
+
+wchar_t* commandLineArguments(wchar_t* commandLine)
+{
+    bool quoted = false;
+    for (; *commandLine && (quoted || (*commandLine != L' ' && *commandLine != L'\t')); ++commandLine) {
+        if (*commandLine == L'"')
+            quoted = !quoted;
+    }
+    while (*commandLine == L' ' || *commandLine == L'\t')
+        ++commandLine;
+    return commandLine;
 }

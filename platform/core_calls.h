@@ -5,10 +5,7 @@
 #pragma once
 #include <windows.h>
 
-#ifndef UNDER_CE
-// The handheld's hot-key modifier for a key-release hot key; no desktop modifier has it.
-constexpr UINT MOD_KEYUP = 0x1000;
-#endif
+#include "platform/handheld_names.h"
 
 // GetProcAddressW of the handheld: an export looked up by its wide name; null when absent.
 FARPROC getProcAddressW(HMODULE module, const wchar_t* name);
@@ -47,3 +44,11 @@ bool textsEqualIgnoringCase(const wchar_t* a, const wchar_t* b);
 // Deletes the subkey `name` of `parent` with all the keys and values below it (RegDeleteTreeW's
 // form, which the handheld lacks); false when something of it stays.
 bool deleteKeyTree(HKEY parent, const wchar_t* name);
+
+// The desktop's end of a session, which the handheld does not have: true when the message is
+// one of its two, with the answer the window gives and whether the session ends now.
+bool isSessionEnd(UINT message, WPARAM wParam, LRESULT* answer, bool* ending);
+
+// A command line past the program's name (quoted or not) and the blanks after it: the handheld
+// hands a program only that.
+wchar_t* commandLineArguments(wchar_t* commandLine);

@@ -3,6 +3,8 @@
 
 #include <mmsystem.h>
 
+#include "platform/handheld_names.h"
+
 #ifndef UNDER_CE
 // The handheld's flag that keeps a key event from clicking. The desktop reads the same bit as
 // KEYEVENTF_UNICODE, and its key events make no click anyway, so it is left out there.

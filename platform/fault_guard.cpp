@@ -1,9 +1,21 @@
-// The handheld's compiler has structured exception handling. On the desktop the guard is
-// built from a vectored exception handler that jumps back to the region's start, since the
-// cross compiler has none of its own: one region at a time, on the one user-interface thread.
+// The cross compiler has no structured exception handling of its own (__try, __except). On the
+// handheld the guard is a handler of ours on the thread's frame chain (fault_frame.cpp); the
+// desktop's is built from a vectored exception handler that jumps back to the region's start:
+// one region at a time, on the one user-interface thread.
 #include "platform/fault_guard.h"
 
 #include <windows.h>
+
+#include "platform/fault_frame.h"
+
+#ifdef UNDER_CE
+
+bool runGuarded(void (*body)(void* context), void* context)
+{
+    return runOnFaultFrame(body, context);
+}
+
+#else
 
 namespace {
 
@@ -12,24 +24,6 @@ bool isFault(DWORD code)
 {
     return (code & 0xC0000000u) == 0xC0000000u;
 }
-
-}  // namespace
-
-#ifdef UNDER_CE
-
-bool runGuarded(void (*body)(void* context), void* context)
-{
-    __try {
-        body(context);
-    } __except (isFault(GetExceptionCode()) ? EXCEPTION_EXECUTE_HANDLER : EXCEPTION_CONTINUE_SEARCH) {
-        return false;
-    }
-    return true;
-}
-
-#else
-
-namespace {
 
 struct FaultGuardState {
     void* resume[5];  // __builtin_setjmp's buffer

@@ -3,6 +3,8 @@
 
 #include <cwchar>
 
+#include "platform/text_format.h"
+
 bool getFileSize(HANDLE file, LARGE_INTEGER* size)
 {
     DWORD high = 0;
@@ -24,7 +26,7 @@ bool replaceFile(const wchar_t* from, const wchar_t* to)
     // The old file steps aside first and comes back when the new one cannot take its place:
     // one of the two is whole under one of the names at every moment.
     wchar_t aside[MAX_PATH];
-    int length = std::swprintf(aside, MAX_PATH, L"%ls.old", to);
+    int length = formatWide(aside, MAX_PATH, L"%ls.old", to);
     if (length < 0 || length >= MAX_PATH)
         return false;
     DeleteFileW(aside);

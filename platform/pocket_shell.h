@@ -6,38 +6,9 @@
 
 #include <commctrl.h>
 
-#ifdef UNDER_CE
-#include <aygshell.h>
-#else
+#include "platform/handheld_names.h"
 
-// SHInitDialog: which fields are valid, and what to do with the dialog.
-constexpr DWORD SHIDIM_FLAGS = 0x0001;
-constexpr DWORD SHIDIF_DONEBUTTON = 0x0001;
-constexpr DWORD SHIDIF_SIZEDLG = 0x0002;
-constexpr DWORD SHIDIF_SIZEDLGFULLSCREEN = 0x0004;
-constexpr DWORD SHIDIF_SIPDOWN = 0x0008;
-
-struct SHINITDLGINFO {
-    DWORD dwMask;
-    HWND hDlg;
-    DWORD dwFlags;
-};
-
-// SHCreateMenuBar: a menu bar with no entries.
-constexpr DWORD SHCMBF_EMPTYBAR = 0x0001;
-
-struct SHMENUBARINFO {
-    DWORD cbSize;
-    HWND hwndParent;
-    DWORD dwFlags;
-    UINT nToolBarId;
-    HINSTANCE hInstRes;
-    int nBmpId;
-    int cBmpImages;
-    HWND hwndMB;  // the bar made; null for the empty bar on the desktop
-    COLORREF clrBk;
-};
-
+#ifndef UNDER_CE
 // With the full-screen flag the dialog is moved over the area below the navigation bar without a
 // caption (the bar shows its title); a property sheet also gets its tab strip and buttons laid
 // out again for that size. With the done-button flag the navigation bar carries an OK button
@@ -47,24 +18,6 @@ BOOL SHInitDialog(SHINITDLGINFO* info);
 
 // The handheld's empty menu bar holds no entries; the desktop shows nothing for it.
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
-
-// The handheld sheet's callback asks for the common controls version the program was made for.
-constexpr UINT PSCB_GETVERSION = 3;
-
-// The handheld's sheet flag for a full-screen sheet. The desktop reads the same bit as its
-// wizard flag, so it must never reach the desktop's PropertySheetW.
-constexpr DWORD PSH_MAXIMIZE = 0x2000;
-
-// The shell's tap-and-hold gesture, sent to a control's parent as a notification with the
-// gesture's screen point.
-constexpr UINT GN_CONTEXTMENU = 1000;
-
-struct NMRGINFO {
-    NMHDR hdr;
-    POINT ptAction;
-    DWORD dwItemSpec;
-};
-
 #endif
 
 // Lets a control report tap-and-hold to its parent as GN_CONTEXTMENU. The handheld's shell

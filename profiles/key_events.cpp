@@ -1,7 +1,6 @@
 // Key names and the macro lines are plain ASCII; every read stays inside the given bytes.
 #include "profiles/key_events.h"
 
-#include <cstdio>
 #include <cstring>
 
 const char kMacroHeader[] = "quillWend macro";
@@ -59,6 +58,55 @@ unsigned char hexCode(const char* text, std::size_t length)
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// A macro line's fields are read as the C library's sscanf reads "%4s %4s %6lu" (a word ends
+// at white space or at its width, the delay is decimal digits) with only white space after
+// them; written by hand, the programs carry no scanf.
+bool isWhite(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+const char* skipWhite(const char* at)
+{
+    while (isWhite(*at))
+        ++at;
+    return at;
+}
+
+// A word of at most `width` characters into `out` (width + 1 bytes); false at the end.
+bool scanWord(const char*& at, std::size_t width, char* out)
+{
+    at = skipWhite(at);
+    if (!*at)
+        return false;
+    std::size_t length = 0;
+    while (*at && !isWhite(*at) && length < width)
+        out[length++] = *at++;
+    out[length] = '\0';
+    return true;
+}
+
+// A decimal number of at most `width` characters, a leading '+' among them.
+bool scanDecimal(const char*& at, std::size_t width, unsigned long* value)
+{
+    at = skipWhite(at);
+    std::size_t length = 0;
+    if (*at == '+') {
+        ++at;
+        ++length;
+    }
+    bool digits = false;
+    for (*value = 0; length < width && *at >= '0' && *at <= '9'; ++length, digits = true)
+        *value = *value * 10 + static_cast<unsigned long>(*at++ - '0');
+    return digits;
+}
+
+bool scanMacroLine(const char* line, char* direction, char* code, unsigned long* delay)
+{
+    const char* at = line;
+    return scanWord(at, 4, direction) && scanWord(at, 4, code) && scanDecimal(at, 6, delay) && !*skipWhite(at);
 }
 
 KeyParseResult result(KeyParseError error, std::size_t position = 0, std::size_t length = 0, int line = 0)
@@ -157,9 +205,9 @@ KeyParseResult parseMacro(const char* bytes, std::size_t size, KeyEvent* events,
             return result(KeyParseError::UnknownKey, start, length, line);
         std::memcpy(copy, text, length);
         copy[length] = '\0';
-        char direction[5] = "", code[5] = "", rest[2] = "";
+        char direction[5] = "", code[5] = "";
         unsigned long delay = 0;
-        if (std::strchr(copy, '-') || std::sscanf(copy, "%4s %4s %6lu %1s", direction, code, &delay, rest) != 3)
+        if (std::strchr(copy, '-') || !scanMacroLine(copy, direction, code, &delay))
             return result(KeyParseError::UnknownKey, start, length, line);
         bool down = std::strcmp(direction, "down") == 0;
         unsigned char key = hexCode(code, std::strlen(code));
@@ -177,5 +225,24 @@ KeyParseResult parseMacro(const char* bytes, std::size_t size, KeyEvent* events,
 int formatMacroLine(const KeyEvent& event, char* out)
 {
     unsigned delay = event.delayMs < kMacroDelayLimit ? event.delayMs : kMacroDelayLimit;
-    return std::snprintf(out, 32, "%s 0x%02X %u\r\n", event.down ? "down" : "up", event.key, delay);
+    // "down 0xKK MS" and CR LF, the digits of MS written from the back.
+    const char kHex[] = "0123456789ABCDEF";
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + delay % 10);
+        delay /= 10;
+    } while (delay);
+    int length = 0;
+    for (const char* word = event.down ? "down 0x" : "up 0x"; *word; ++word)
+        out[length++] = *word;
+    out[length++] = kHex[event.key >> 4];
+    out[length++] = kHex[event.key & 0xF];
+    out[length++] = ' ';
+    while (count)
+        out[length++] = digits[--count];
+    out[length++] = '\r';
+    out[length++] = '\n';
+    out[length] = '\0';
+    return length;
 }

@@ -5,6 +5,9 @@ table (PROGRAM.map) the objects that call each imported function, and fails nami
 function the handheld lacks that code outside platform/'s desktop branches calls.
 platform/'s desktop calls, and the C and C++ runtime's own, are listed apart.
 
+A program of the handheld's own build (linked against coredll.dll and the handheld's other
+libraries) is held to more: each import in its own library's list, and no other library.
+
 Usage: check_imports.py BUILD_DIR"""
 import os
 import re
@@ -22,17 +25,47 @@ FROM_HEADERS = {"GetCurrentThreadId", "SetEvent", "LockResource", "CheckDlgButto
                 "GetTextExtentPoint32W",
                 # Not among the lists' own notes: the handheld's kernel header defines it over its
                 # current-process handle, as it defines GetCurrentThreadId over the thread's.
-                "GetCurrentProcessId"}
+                "GetCurrentProcessId",
+                # A pseudo-handle the handheld's kernel header defines, as the desktop's is.
+                "GetCurrentProcess"}
 LONG_PTR = re.compile(r"^(Get|Set)(Window|Class)LongPtrW$")
 
 
-def handheld_names():
-    names = set()
+def handheld_lists():
+    """Library name ("coredll.dll") -> the names it exports."""
+    lists = {}
     for entry in sorted(os.listdir(EXPORTS)):
         if entry.endswith(".txt"):
             with open(os.path.join(EXPORTS, entry)) as f:
-                names.update(line.strip() for line in f if line.strip())
-    return names
+                lists[entry[:-4] + ".dll"] = {line.strip() for line in f if line.strip()}
+    return lists
+
+
+def handheld_names():
+    return set().union(*handheld_lists().values())
+
+
+# The handheld's headers read these from the kernel's data page; the handheld's own build
+# imports them from coredll, whose stand-in on the test device has them.
+FROM_KERNEL_PAGE = {"GetCurrentProcessId", "GetCurrentThreadId"}
+
+
+def check_handheld_build(program, found):
+    """A program linked as the handheld links it: every import from one of the handheld's
+    libraries and in that library's own list (a wide call by its name without the W where the
+    library exports it so); no other library."""
+    lists = handheld_lists()
+    failures = []
+    for library, names in sorted(found.items()):
+        exported = lists.get(library.lower())
+        if exported is None:
+            failures.append("%s: imports from %s, which is no library of the handheld" % (program, library))
+            continue
+        for name in names:
+            if name in exported or (library.lower() == "coredll.dll" and name in FROM_KERNEL_PAGE):
+                continue
+            failures.append("%s: %s is not in %s's list" % (program, name, library))
+    return failures
 
 
 def handheld_has(name, exported):
@@ -179,7 +212,15 @@ def main():
     failures = []
     for program in PROGRAMS:
         found, narrow = imports(os.path.join(build, program + ".exe"))
-        referrers = callers(os.path.join(build, program + ".map"), narrow)
+        if any(library.lower() == "coredll.dll" for library in found):
+            failures += check_handheld_build(program, found)
+            print("%s (the handheld's build): %d imports from %s" % (
+                program, sum(map(len, found.values())), ", ".join(sorted(found))))
+            continue
+        # The programs are linked with link-time optimisation, whose map credits every call to
+        # the runtime; the same program linked without it (cref/) has the true table.
+        cref = os.path.join(build, "cref", program + ".map")
+        referrers = callers(cref if os.path.exists(cref) else os.path.join(build, program + ".map"), narrow)
         platform_calls, runtime_calls = {}, {}
         for library, names in sorted(found.items()):
             for name in names:

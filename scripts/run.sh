@@ -6,18 +6,27 @@
 # where, and ends.
 # --demo plays one short scene by itself: button 1's press on the default profile set to
 # Notes, OK, button 1 pressed on the frame; then a screenshot with Notes in front.
+# --handheld shows the handheld's own build of quillWend and the companion (build/handheld) on a
+# 32-bit device, with the stand-ins of the handheld's libraries.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILL_BUILD:-$root/build}
 demo=
+handheld=
 case "${1:-}" in
   --demo) demo=1 ;;
+  --handheld) handheld=1 ;;
   "") ;;
-  *) echo "usage: scripts/run.sh [--demo]" >&2; exit 2 ;;
+  *) echo "usage: scripts/run.sh [--demo | --handheld]" >&2; exit 2 ;;
 esac
 # QUILL_NO_SETUP=1 skips the set-up (a test that has just built); QUILL_RUN_DEVICE and
 # QUILL_SCREENSHOTS put the device and its screenshots elsewhere.
 [ "${QUILL_NO_SETUP:-}" = 1 ] || "$root/scripts/setup.sh"
+if [ -n "$handheld" ]; then
+  # The 32-bit device and its stand-ins; the frame is the native build's as ever.
+  export QUILL_PROGRAMS=$build/handheld QUILL_NATIVE=$build/native
+  build=$build/i686
+fi
 screenshots=${QUILL_SCREENSHOTS:-$build/screenshots}
 
 # The run device keeps its state (profiles, settings) from one run to the next.
@@ -73,7 +82,7 @@ if [ -n "$demo" ]; then
   wait_for 300 ended
   # Button 1 on the frame, as a person's click arrives.
   eval "$(xdotool getwindowgeometry --shell "$frame_window")"
-  read -r kx ky < <("$build/native/quillFrame" --where 1)
+  read -r kx ky < <("${QUILL_NATIVE:-$build/native}/quillFrame" --where 1)
   xdotool mousemove $((X + kx)) $((Y + ky)) click 1
   wait_for 300 notes_in_front
   wait_for 100 notes_said

@@ -8,10 +8,12 @@ build=${QUILL_BUILD:-$root/build}
 # wine64-preloader: without it the kernel may place a process's heap over the pages Wine maps
 # at fixed addresses (its shared user data), and that process ends at its start, silently; the
 # same for wine32-preloader. The i686 compilers and wine32 (from Debian's i386 architecture)
-# build and run the programs as 32-bit ones, as the handheld is.
+# build and run the programs as 32-bit ones, as the handheld is; the win32-thread i686 compilers
+# build the handheld's own programs.
 packages=(cmake make g++-mingw-w64-x86-64 wine wine64 wine64-preloader xvfb xauth imagemagick x11-apps googletest python3
           clang libclang-rt-14-dev nlohmann-json3-dev libtomlplusplus-dev libcairo2-dev libx11-dev xdotool x11-utils
-          g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine32:i386 wine32-preloader:i386)
+          g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix wine32:i386 wine32-preloader:i386
+          g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -44,6 +46,10 @@ step cmake --build "$build" -j "$(nproc)"
 # The same programs, stand-ins and tests as 32-bit ones, in a build of their own.
 step cmake -S "$root" -B "$build/i686" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release
 step cmake --build "$build/i686" -j "$(nproc)"
+# The handheld's own build: the two programs as Windows CE 3.0 programs, linked against the
+# handheld's libraries only (cmake/mingw-w64-handheld.cmake).
+step cmake -S "$root" -B "$build/handheld" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-handheld.cmake" -DCMAKE_BUILD_TYPE=Release
+step cmake --build "$build/handheld" -j "$(nproc)"
 # The native side: the byte core for Linux, the quillprof inspector, the fuzz targets.
 step cmake -S "$root/native" -B "$build/native" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release
 step cmake --build "$build/native" -j "$(nproc)"

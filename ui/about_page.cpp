@@ -10,6 +10,7 @@
 #include "i18n/text_catalogue.h"
 #include "platform/device_calls.h"
 #include "platform/core_calls.h"
+#include "platform/text_format.h"
 #include "res/resource.h"
 #include "ui/page_pictures.h"
 #include "ui/picture_keys.h"
@@ -44,7 +45,7 @@ void toggleLog()
         return;
     playSoundFile(L"\\Windows\\alarm1.wav");
     char line[32];
-    std::snprintf(line, sizeof line, "wave Devs = %d", static_cast<int>(waveOutDeviceCount()));
+    formatText(line, sizeof line, "wave Devs = %d", static_cast<int>(waveOutDeviceCount()));
     writeLog(line);
 }
 

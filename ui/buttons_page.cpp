@@ -14,6 +14,7 @@
 #include "platform/core_calls.h"
 #include "platform/message_box.h"
 #include "platform/pocket_shell.h"
+#include "platform/text_format.h"
 #include "profiles/action_catalogue.h"
 #include "profiles/app_profiles.h"
 #include "profiles/profile_store.h"
@@ -88,7 +89,7 @@ void selectAppEntry(HWND page, const wchar_t* name)
 {
     HWND list = control(page, IDC_COMBO_APP);
     wchar_t marked[kAppNameCapacity + 1];
-    std::swprintf(marked, kAppNameCapacity + 1, L"*%ls", name);
+    formatWide(marked, kAppNameCapacity + 1, L"*%ls", name);
     for (const wchar_t* entry : {static_cast<const wchar_t*>(marked), name}) {
         // Past position 0: the default profile's entry is never an application's.
         LRESULT found = SendMessageW(list, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(entry));

@@ -12,6 +12,7 @@
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/message_box.h"
+#include "platform/text_format.h"
 #include "res/resource.h"
 #include "ui/app_state.h"
 #include "ui/picture_keys.h"
@@ -42,7 +43,7 @@ UnregisterFunc findUnregisterFunc(HMODULE core)
 void showCode(HWND page, DWORD code)
 {
     wchar_t text[16];
-    std::swprintf(text, 16, L"0x%02X", static_cast<unsigned>(code));
+    formatWide(text, 16, L"0x%02X", static_cast<unsigned>(code));
     SetDlgItemTextW(page, IDC_TEXT_CODE, text);
 }
 

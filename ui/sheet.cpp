@@ -9,6 +9,7 @@
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/pocket_shell.h"
+#include "platform/text_format.h"
 #include "platform/window_tree.h"
 #include "res/resource.h"
 #include "ui/about_page.h"
@@ -302,7 +303,7 @@ void paintPageHeader(HWND page, HDC dc, const wchar_t* text)
 void launchHelp(const wchar_t* topic)
 {
     wchar_t commandLine[kHelpCommandCapacity];
-    if (std::swprintf(commandLine, kHelpCommandCapacity, L"%ls%ls", appState.helpBase, topic) < 0)
+    if (formatWide(commandLine, kHelpCommandCapacity, L"%ls%ls", appState.helpBase, topic) < 0)
         return;
     startDeviceProgram(L"peghelp.exe", commandLine);
 }

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/paths.h"
+#include "platform/text_format.h"
 #include "profiles/app_profiles.h"
 #include "ui/buttons_page.h"
 
@@ -22,7 +23,7 @@ void addAppEntry(HWND appList, const wchar_t* name)
 {
     wchar_t entry[kPathCapacity + 1];
     bool marked = ensureAppProfile(name, 0, nullptr) != 0;
-    std::swprintf(entry, kPathCapacity + 1, L"%ls%ls", marked ? L"*" : L"", name);
+    formatWide(entry, kPathCapacity + 1, L"%ls%ls", marked ? L"*" : L"", name);
     addEntry(appList, entry);
 }
 

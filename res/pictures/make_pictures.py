@@ -403,21 +403,36 @@ PICTURES = {
 
 
 def bmp(canvas):
-    """A 24-bit bottom-up BMP of an opaque canvas."""
+    """A bottom-up BMP of an opaque canvas, exact to the pixel: palettised (4 or 8 bits) when
+    it has few colours, as all but the banner do, else 24-bit. A palette entry is the colour
+    itself, so the picture shows the same pixels either way."""
     width, height = canvas.width, canvas.height
-    row_size = (width * 3 + 3) & ~3
+    pixels = [[canvas.rgba(x, y)[:3] for x in range(width)] for y in range(height - 1, -1, -1)]
+    colours = sorted({colour for row in pixels for colour in row})
+    depth = 4 if len(colours) <= 16 else 8 if len(colours) <= 256 else 24
+    row_size = ((width * depth + 31) // 32) * 4
     rows = []
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for x in range(width):
-            r, g, b, _ = canvas.rgba(x, y)
-            row += bytes((b, g, r))
-        row += b"\0" * (row_size - len(row))
-        rows.append(bytes(row))
+    palette = b""
+    if depth == 24:
+        for row in pixels:
+            rows.append(b"".join(bytes((b, g, r)) for r, g, b in row).ljust(row_size, b"\0"))
+    else:
+        index = {colour: i for i, colour in enumerate(colours)}
+        palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
+        for row in pixels:
+            indices = [index[colour] for colour in row]
+            if depth == 4:
+                indices += [0] * (len(indices) % 2)
+                packed = bytes(indices[i] << 4 | indices[i + 1] for i in range(0, len(indices), 2))
+            else:
+                packed = bytes(indices)
+            rows.append(packed.ljust(row_size, b"\0"))
     data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    return header + info + data
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    used = len(colours) if depth < 24 else 0
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, depth, 0, len(data), 2835, 2835, used, used)
+    return header + info + palette + data
 
 
 def icon(canvases):

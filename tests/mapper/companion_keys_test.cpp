@@ -202,6 +202,9 @@ TEST_F(CompanionKeysTest, WhateverCutsAMacroShortLetsGoOfItsKeysFirst)
          }},
     };
     for (const auto& c : cases) {
+        // The handheld has no session to end: its own build takes no WM_ENDSESSION.
+        if (std::string(c.name) == "WM_ENDSESSION" && device::runsHandheldBuild())
+            continue;
         device::reset();
         writeProfileFolderFile(L"Held.mac", "quillWend macro\r\ndown 0x10 0\r\ndown 0x41 10\r\nup 0x41 8000\r\nup 0x10 0\r\n");
         writeProfile(L"default", profile(0, {{0, "MCHeld.mac"}, {3, "S1"}}));

@@ -1,11 +1,23 @@
-// The fault guard against real faults: reads of memory that is gone or not readable.
+// The fault guard against real faults: reads of memory that is gone or not readable. At 32 bits
+// the handheld's guard, a frame of ours on the thread's frame chain, is held to the same.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include "platform/fault_frame.h"
 #include "platform/fault_guard.h"
 
 namespace {
+
+const struct {
+    const char* name;
+    bool (*run)(void (*body)(void*), void* context);
+} kGuards[] = {
+    {"the guard", runGuarded},
+#ifdef __i386__
+    {"the handheld's frame", runOnFaultFrame},
+#endif
+};
 
 struct Reading {
     const volatile char* address;
@@ -23,10 +35,12 @@ void readThrough(void* context)
 
 TEST(FaultGuardTest, RegionWithoutFaultRunsToItsEnd)
 {
-    char here = 'x';
-    Reading reading = {&here, 0};
-    EXPECT_TRUE(runGuarded(readThrough, &reading));
-    EXPECT_EQ(2, reading.steps);
+    for (const auto& guard : kGuards) {
+        char here = 'x';
+        Reading reading = {&here, 0};
+        EXPECT_TRUE(guard.run(readThrough, &reading)) << guard.name;
+        EXPECT_EQ(2, reading.steps) << guard.name;
+    }
 }
 
 TEST(FaultGuardTest, FaultsStopTheRegionAndTheProgramGoesOn)
@@ -50,18 +64,19 @@ TEST(FaultGuardTest, FaultsStopTheRegionAndTheProgramGoesOn)
     void* locked = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_NOACCESS);
     ASSERT_NE(nullptr, locked);
     const volatile char* addresses[] = {view, static_cast<const char*>(locked), nullptr};
-    for (int round = 0; round < 3; ++round) {
-        for (const volatile char* address : addresses) {
-            Reading reading = {address, 0};
-            EXPECT_FALSE(runGuarded(readThrough, &reading)) << "round " << round;
-            EXPECT_EQ(1, reading.steps) << "stopped at the fault";
+    for (const auto& guard : kGuards) {
+        for (int round = 0; round < 3; ++round) {
+            for (const volatile char* address : addresses) {
+                Reading reading = {address, 0};
+                EXPECT_FALSE(guard.run(readThrough, &reading)) << guard.name << ", round " << round;
+                EXPECT_EQ(1, reading.steps) << guard.name << " stopped at the fault";
+            }
         }
+        char here = 'y';
+        Reading reading = {&here, 0};
+        EXPECT_TRUE(guard.run(readThrough, &reading)) << guard.name << " is usable again";
     }
     VirtualFree(locked, 0, MEM_RELEASE);
-
-    char here = 'y';
-    Reading reading = {&here, 0};
-    EXPECT_TRUE(runGuarded(readThrough, &reading)) << "the guard is usable again";
 }
 
 }  // namespace

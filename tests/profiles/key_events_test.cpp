@@ -82,6 +82,17 @@ TEST(KeyEventsTest, MacroFilesAreReadLineByLine)
         {"quillWend macro\r\ndown 0x00 0\r\n", KeyParseError::UnknownKey, "", 2},
         {"quillWend macro\r\n" + std::string(100, 'x') + "\r\n", KeyParseError::UnknownKey, "", 2},
         {std::string("quillWend macro\r\ndown 0x41\0 0\r\n", 30), KeyParseError::UnknownKey, "", 2},
+        // Each field is read as sscanf's "%4s %4s %6lu" reads it, as macro files always were:
+        // a word ends at its width, the delay may have a '+' and is at most six characters.
+        {"quillWend macro\r\n\tdown\v0x41  +7 \r\n", KeyParseError::None, "+41/7", 0},
+        {"quillWend macro\r\ndown0x41 7\r\n", KeyParseError::None, "+41/7", 0},
+        {"quillWend macro\r\nup 0x4112\r\n", KeyParseError::None, "-41/12", 0},
+        {"quillWend macro\r\nup 0x41 123456\r\n", KeyParseError::None, "-41/10000", 0},
+        {"quillWend macro\r\nup 0x41 1234567\r\n", KeyParseError::UnknownKey, "", 2},
+        {"quillWend macro\r\nup 0x41 +\r\n", KeyParseError::UnknownKey, "", 2},
+        {"quillWend macro\r\nup 0x41 ++5\r\n", KeyParseError::UnknownKey, "", 2},
+        {"quillWend macro\r\nup 0x41\r\n", KeyParseError::UnknownKey, "", 2},
+        {"quillWend macro\r\nupp 0x41 5\r\n", KeyParseError::UnknownKey, "", 2},
     };
     std::vector<KeyEvent> events(kMacroEventLimit);
     for (const auto& c : cases) {

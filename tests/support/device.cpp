@@ -245,6 +245,21 @@ DWORD companionProcessId()
     return id;
 }
 
+bool runsHandheldBuild()
+{
+    HANDLE file = CreateFileW(L"C:\\Program Files\\quillWEND\\quillWarp.exe", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    unsigned char header[1024] = {};
+    DWORD read = 0;
+    ReadFile(file, header, sizeof header, &read, nullptr);
+    CloseHandle(file);
+    DWORD pe = read >= 0x40 ? *reinterpret_cast<DWORD*>(header + 0x3C) : 0;
+    // The optional header's subsystem: 9, Windows CE GUI.
+    return pe + 24 + 70 <= read && *reinterpret_cast<WORD*>(header + pe + 24 + 68) == IMAGE_SUBSYSTEM_WINDOWS_CE_GUI;
+}
+
 bool waitForRecorder(DWORD timeoutMs)
 {
     return waitUntil(

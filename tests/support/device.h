@@ -83,6 +83,10 @@ DWORD waitForExit(HANDLE process, DWORD timeoutMs);
 // The process owning the companion's window, 0 when none runs.
 DWORD companionProcessId();
 
+// The device runs the handheld's own build of the programs (its companion's header says a
+// Windows CE program): what only the desktop has, such as a session's end, is not there.
+bool runsHandheldBuild();
+
 // Waits until the recording driver's key recorder follows the keys (it makes its stop event
 // once its hook is in place).
 bool waitForRecorder(DWORD timeoutMs = 5000);

@@ -116,6 +116,10 @@ TEST_F(SettingsPageTest, LearningHoldsEveryKeyLearnsPressesAndSavesOnlyWhenItEnd
 
 TEST_F(SettingsPageTest, WithoutCoredllLearningStillSwitchesSavesAndAnnounces)
 {
+    // The handheld's own build cannot run without coredll.dll: every call of its companion,
+    // started here, goes there.
+    if (device::runsHandheldBuild())
+        GTEST_SKIP() << "the handheld's build imports everything from coredll.dll";
     device::hideFile(kCoredll);
     startCompanion();
     HWND page = openSettings();
