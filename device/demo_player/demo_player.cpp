@@ -28,6 +28,8 @@
 //        demoPlayer.exe control TITLE ID  prints the screen point in the middle of control ID of
 //                                  the visible top-level dialog titled TITLE
 //        demoPlayer.exe slider ID  prints the position of the track bar ID on the sheet's page shown
+//        demoPlayer.exe recorder   succeeds once the recording driver follows the keys (its
+//                                  recorder has made its stop event)
 //        demoPlayer.exe firstshow  shows a window of its own made at the screen's top left and
 //                                  prints where it is as ShowWindow returns, before anything
 //                                  else could move it
@@ -438,6 +440,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return place(commandLine + 6);
     if (!std::wcscmp(commandLine, L"firstshow"))
         return firstShow();
+    if (!std::wcscmp(commandLine, L"recorder")) {
+        HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, L"quillRecorderStop");
+        if (!stop)
+            return 1;
+        CloseHandle(stop);
+        return 0;
+    }
     if (!std::wcsncmp(commandLine, L"slider ", 7)) {
         HWND sheet = findQuillWendSheet();
         HWND page = sheet ? reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) : nullptr;

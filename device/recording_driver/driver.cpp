@@ -22,10 +22,21 @@ void startRecorder()
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(kRecorder, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, L"C:\\", &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+    if (!CreateProcessW(kRecorder, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, L"C:\\", &startup, &process))
+        return;
+    CloseHandle(process.hThread);
+    // The handheld's driver records from the moment its start returns: so does this one, once
+    // its recorder has made its event (within 3 s, or it has ended).
+    for (int step = 0; step < 300; ++step) {
+        HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, L"quillRecorderStop");
+        if (stop) {
+            CloseHandle(stop);
+            break;
+        }
+        if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0)
+            break;
     }
+    CloseHandle(process.hProcess);
 }
 
 // The recorded key events, once the recorder has written them (within 3 s); none without a
