@@ -32,7 +32,10 @@ void noticeNavigationBar(ShellNotice what, HWND window)
 bool openShellStartMenu()
 {
 #ifdef UNDER_CE
-    // The handheld's shell opens its menu for the Windows key pressed alone.
+    // The handheld's shell, its navigation bar there, opens its menu for the Windows key
+    // pressed alone.
+    if (!FindWindowW(kNavigationBarClass, nullptr))
+        return false;
     keybd_event(VK_LWIN, 0, 0, 0);
     keybd_event(VK_LWIN, 0, KEYEVENTF_KEYUP, 0);
     return true;
