@@ -176,16 +176,8 @@ const AppProfile* profileForWindow(const MapperConfig& config, const FrontWindow
 const char* effectiveSlot(const MapperConfig& config, const AppProfile* app, int button, int gesture,
                           bool* fromDefault)
 {
-    int slot = slotNumber(button, gesture);
-    *fromDefault = false;
-    if (app) {
-        const ProfileBuffer* own = appBuffer(app);
-        const char* text = own ? slotText(*own, slot) : "";
-        if (text[0] || (app->flags & DisableDefault))
-            return text;
-    }
-    *fromDefault = true;
-    return slotText(config.defaultProfile, slot);
+    return slotInForce(appBuffer(app), app ? app->flags : 0, &config.defaultProfile, slotNumber(button, gesture),
+                       fromDefault);
 }
 
 bool navigationDisabled(const MapperConfig& config, const AppProfile* app)
@@ -195,20 +187,17 @@ bool navigationDisabled(const MapperConfig& config, const AppProfile* app)
 
 bool padButtonUsed(const MapperConfig& config, int button)
 {
-    auto assigns = [button](const ProfileBuffer& profile) {
+    // Whether the profile (null: the default alone) gives one of the button's gestures an action.
+    auto assigns = [&config, button](const AppProfile* app) {
         for (int gesture = 0; gesture < 3; ++gesture)
-            if (slotText(profile, slotNumber(button, gesture))[0])
+            if (effectiveSlot(config, app, button, gesture, nullptr)[0])
                 return true;
         return false;
     };
-    bool defaultAssigns = assigns(config.defaultProfile);
-    if (defaultAssigns && !(config.defaultFlags & DisableNavigation))
+    if (!(config.defaultFlags & DisableNavigation) && assigns(nullptr))
         return true;
-    for (const AppProfile& app : config.apps) {
-        if (app.flags & DisableNavigation)
-            continue;
-        if ((app.loaded && assigns(app.profile)) || (defaultAssigns && !(app.flags & DisableDefault)))
+    for (const AppProfile& app : config.apps)
+        if (!(app.flags & DisableNavigation) && assigns(&app))
             return true;
-    }
     return false;
 }

@@ -68,6 +68,18 @@ const char* slotText(const ProfileBuffer& buffer, int slot)
     return found.present ? buffer.bytes + found.start : "";
 }
 
+const char* slotInForce(const ProfileBuffer* application, int applicationFlags, const ProfileBuffer* defaults,
+                        int slot, bool* fromDefault)
+{
+    const char* own = application ? slotText(*application, slot) : "";
+    bool takesDefault = !own[0] && !(applicationFlags & DisableDefault);
+    if (fromDefault)
+        *fromDefault = takesDefault;
+    if (!takesDefault)
+        return own;
+    return defaults ? slotText(*defaults, slot) : "";
+}
+
 bool storeSlot(ProfileBuffer& buffer, int slot, const char* text)
 {
     if (slot < 0 || slot >= kProfileLimit)

@@ -38,6 +38,13 @@ bool fillProfile(ProfileBuffer& buffer, const char* bytes, std::size_t size, int
 // no such slot.
 const char* slotText(const ProfileBuffer& buffer, int slot);
 
+// The slot the companion performs: the application's own when it holds one or the
+// application ignores its defaults (DisableDefault in applicationFlags), else the default
+// profile's. application is null where there is none or it is not loaded, defaults null where
+// there is no default profile; fromDefault (may be null) tells whether the default's answered.
+const char* slotInForce(const ProfileBuffer* application, int applicationFlags, const ProfileBuffer* defaults,
+                        int slot, bool* fromDefault);
+
 // Replaces the slot's text, moving everything behind it; missing slots up to it are added
 // empty first. Refused (false, buffer unchanged byte for byte) when the profile would
 // outgrow kProfileLimit.

@@ -65,10 +65,8 @@ const char* effectiveSlot(bool showingDefault, int slot)
 {
     if (showingDefault)
         return getSlot(slot, kDefaultBuffer);
-    const char* own = getSlot(slot, kAppBuffer);
-    if (own[0] || buttonsPageState.ignoreDefault)
-        return own;
-    return getSlot(slot, kDefaultBuffer);
+    int flags = buttonsPageState.ignoreDefault ? DisableDefault : 0;
+    return slotInForce(&profileBuffer(kAppBuffer), flags, &profileBuffer(kDefaultBuffer), slot, nullptr);
 }
 
 // Puts a gesture list back to what its slot holds, after a choice that was not stored.

@@ -69,15 +69,10 @@ std::vector<Cell> effectiveGrid(const Profile* application, const Profile* fallb
 {
     std::vector<Cell> grid;
     for (int slot = 0; slot < kButtons * 3; ++slot) {
-        const char* own = application ? slotText(application->buffer, slot) : "";
-        bool ignoresDefault = application && (application->flags & DisableDefault);
-        if (application && own[0]) {
-            grid.push_back(describe(own, "application"));
-        } else if (fallback && !ignoresDefault && slotText(fallback->buffer, slot)[0]) {
-            grid.push_back(describe(slotText(fallback->buffer, slot), "default"));
-        } else {
-            grid.push_back(describe("", "empty"));
-        }
+        bool fromDefault = false;
+        const char* text = slotInForce(application ? &application->buffer : nullptr, application ? application->flags : 0,
+                                       fallback ? &fallback->buffer : nullptr, slot, &fromDefault);
+        grid.push_back(describe(text, fromDefault ? "default" : "application"));
     }
     return grid;
 }
