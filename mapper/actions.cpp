@@ -312,11 +312,12 @@ std::string performSlot(const char* slot, const ActionContext& context)
         sendKey(key);
         return "sent key " + actionName(index);
     }
-    if (!std::strcmp(code, "DC"))
+    ArgumentKind kind = actionRow(index).argument;
+    if (kind == ArgumentKind::Document)
         return openDocument(argument);
-    if (!std::strcmp(code, "MT"))
+    if (kind == ArgumentKind::Shortcut)
         return sendShortcut(argument);
-    if (!std::strcmp(code, "MC"))
+    if (kind == ArgumentKind::Macro)
         return replayMacro(argument, context.companion);
     if (!std::strcmp(code, "V1") || !std::strcmp(code, "V2"))
         return changeVolume(code[1] == '1');

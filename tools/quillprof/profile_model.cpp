@@ -59,9 +59,9 @@ Cell describe(const char* slot, const char* source)
         cell.kind = "program";
         return cell;
     }
-    const char* code = actionRow(display.actionIndex).code;
-    cell.kind = !std::strcmp(code, "DC") ? "document" : !std::strcmp(code, "MC") ? "macro"
-                : !std::strcmp(code, "MT") ? "shortcut" : "action";
+    // In the order of ArgumentKind.
+    static const char* const kKindNames[] = {"action", "document", "macro", "shortcut"};
+    cell.kind = kKindNames[static_cast<int>(actionRow(display.actionIndex).argument)];
     return cell;
 }
 

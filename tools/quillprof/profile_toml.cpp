@@ -61,13 +61,13 @@ std::string gestureValue(const char* slot)
     int index = findActionByCode(slot);
     if (index < 0)
         return "{ program = " + tomlString(utf8(slot)) + " }";
-    const char* code = actionRow(index).code;
+    ArgumentKind kind = actionRow(index).argument;
     const char* argument = slot + 2;
-    if (!std::strcmp(code, "DC"))
+    if (kind == ArgumentKind::Document)
         return "{ document = " + tomlString(utf8(argument)) + " }";
-    if (!std::strcmp(code, "MC"))
+    if (kind == ArgumentKind::Macro)
         return "{ macro = " + tomlString(utf8(argument)) + " }";
-    if (!std::strcmp(code, "MT"))
+    if (kind == ArgumentKind::Shortcut)
         return "{ shortcut = " + tomlString(utf8(argument)) + " }";
     if (argument[0])
         return "{ slot = " + tomlString(utf8(slot)) + " }";
@@ -180,7 +180,11 @@ bool slotFor(const toml::node& value, const std::string& where, std::string* slo
     const auto& [kind, argument] = *first;
     const toml::value<std::string>* argumentText = argument.as_string();
     static const std::map<std::string, std::string> codes = {
-        {"program", ""}, {"document", "DC"}, {"macro", "MC"}, {"shortcut", "MT"}, {"slot", ""}};
+        {"program", ""},
+        {"document", argumentCode(ArgumentKind::Document)},
+        {"macro", argumentCode(ArgumentKind::Macro)},
+        {"shortcut", argumentCode(ArgumentKind::Shortcut)},
+        {"slot", ""}};
     auto code = codes.find(std::string(kind.str()));
     if (code == codes.end() || !argumentText)
         return refuse(refusal, lineOf(value), where + ": unknown kind " + tomlString(std::string(kind.str())) +
