@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kImportLimit = 1 << 20;
-constexpr std::size_t kRecordBytesLimit = 519;
 const char* const kLanguages[3] = {"English", "Deutsch", "Español"};
 
 int fail(std::ostream& err, const std::string& message)
@@ -216,10 +215,10 @@ bool deviceString(const toml::table& table, const char* key, bool required, std:
     if (!text)
         return refuse(refusal, lineOf(*node), std::string("record ") + key + " is not a string");
     if (!deviceText(text->get(), out) || out->find('\0') != std::string::npos ||
-        out->find('\xA7') != std::string::npos)
+        out->find(kRecordMark) != std::string::npos)
         return refuse(refusal, lineOf(*node), std::string("record ") + key + " holds a character it cannot hold");
     if (out->size() > static_cast<std::size_t>(kRecordFieldLimit))
-        return refuse(refusal, lineOf(*node), std::string("record ") + key + " longer than 259 bytes");
+        return refuse(refusal, lineOf(*node), std::string("record ") + key + " longer than " + std::to_string(kRecordFieldLimit) + " bytes");
     return true;
 }
 
@@ -237,9 +236,13 @@ bool readRecord(const toml::node& node, std::string* record, Refusal* refusal)
         !deviceString(*table, "path", false, &path, &hasPath, lineOf(node), refusal) ||
         !deviceString(*table, "title", true, &title, &present, lineOf(node), refusal))
         return false;
-    *record = "\xA7\xA7" + windowClass + "\xA7" + (hasPath ? path + "\xA7" : "") + title;
-    if (record->size() > kRecordBytesLimit)
-        return refuse(refusal, lineOf(node), "record longer than " + std::to_string(kRecordBytesLimit) + " bytes");
+    int pathLength = hasPath ? static_cast<int>(path.size()) : -1;
+    if (recordLength(static_cast<int>(windowClass.size()), pathLength, static_cast<int>(title.size())) > kRecordLimit)
+        return refuse(refusal, lineOf(node), "record longer than " + std::to_string(kRecordLimit) + " bytes");
+    char bytes[kRecordLimit + 1];
+    int length = writeRecord(windowClass.data(), static_cast<int>(windowClass.size()), path.data(), pathLength,
+                             title.data(), static_cast<int>(title.size()), bytes);
+    record->assign(bytes, static_cast<std::size_t>(length));
     return true;
 }
 
