@@ -14,11 +14,13 @@ namespace {
 
 const DWORD kDeviceKeyCodes[kHardwareKeyCount] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0x26, 0x28, 0x25, 0x27, 0x0D};
 
-const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
 const wchar_t kInstallerKey[] = L"Software\\Apps\\lorvaTECH quillWEND";
 const wchar_t kSyncKey[] = L"Software\\Microsoft\\Windows CE Services";
 const wchar_t* const kButtonValues[kLearnableKeyCount] = {L"button1", L"button2", L"button3", L"button4", L"button5"};
 const DWORD kFileSyncPathLimit = 200;  // bytes, as the synchronisation service stores it
+
+const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
+const wchar_t kProfileFolder[] = L"\\quillWend";
 
 LONG openSettingsKey(HKEY* key)
 {
@@ -55,6 +57,13 @@ void writeDword(HKEY key, const wchar_t* name, DWORD value)
 }
 
 }  // namespace
+
+bool profileFolderPath(wchar_t* path, const wchar_t* name, const wchar_t* extension)
+{
+    if (!name)
+        return joinPath(path, kPathCapacity, {DocumentsFolder, kProfileFolder});
+    return joinPath(path, kPathCapacity, {DocumentsFolder, kProfileFolder, L"\\", name, extension ? extension : L""});
+}
 
 void resolveFolders()
 {

@@ -58,10 +58,10 @@ bool sameState(const ProfileFileState& a, const ProfileFileState& b)
 }
 
 // Whether the companion's own read of the file would open it now.
-bool canOpen(const wchar_t* folder, const wchar_t* fileName)
+bool canOpen(const wchar_t* fileName)
 {
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {folder, L"\\", fileName}))
+    if (!profileFolderPath(path, fileName))
         return false;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -74,9 +74,8 @@ bool canOpen(const wchar_t* folder, const wchar_t* fileName)
 std::map<std::wstring, ProfileFileState> lookAtProfileFiles(std::string* changed, std::string* unreadable)
 {
     std::map<std::wstring, ProfileFileState> now;
-    wchar_t folder[kPathCapacity], pattern[kPathCapacity];
-    if (!joinPath(folder, kPathCapacity, {DocumentsFolder, L"\\quillWend"}) ||
-        !joinPath(pattern, kPathCapacity, {folder, L"\\*.cfg"}))
+    wchar_t pattern[kPathCapacity];
+    if (!profileFolderPath(pattern, L"*", L".cfg"))
         return now;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
@@ -91,7 +90,7 @@ std::map<std::wstring, ProfileFileState> lookAtProfileFiles(std::string* changed
         if (before == seenProfileFiles.end() || !sameState(before->second, state)) {
             *changed += narrowText(found.cFileName) + ":" + std::to_string(state.size) + ";";
         }
-        if (!canOpen(folder, found.cFileName))
+        if (!canOpen(found.cFileName))
             *unreadable += narrowText(found.cFileName) + ";";
     } while (FindNextFileW(search, &found));
     FindClose(search);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/settings.h"
 #include "mapper/gestures.h"
 #include "mapper/journal.h"
 #include "platform/file_calls.h"
@@ -54,7 +55,7 @@ void loadDefaultProfile(MapperConfig& config)
     makeEmptyProfile(config.defaultProfile);
     config.defaultFlags = 0;
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\default.cfg"}))
+    if (!profileFolderPath(path, L"default", L".cfg"))
         return;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)

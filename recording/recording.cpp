@@ -67,7 +67,7 @@ constexpr int kMostNumbers = 10000;
 bool macroExists(const wchar_t* name)
 {
     wchar_t path[kPathCapacity];
-    return joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".mac"}) &&
+    return profileFolderPath(path, name, L".mac") &&
            GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -108,7 +108,7 @@ void startRecording()
         return;
     wchar_t target[kPathCapacity];
     auto start = driverExport<StartMacroRecording>(driver, L"startMacroRecording");
-    if (start && joinPath(target, kPathCapacity, {DocumentsFolder, L"\\quillWend\\newMacro.mac"}))
+    if (start && profileFolderPath(target, L"newMacro", L".mac"))
         start(target);
     FreeLibrary(driver);
 }
