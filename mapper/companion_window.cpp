@@ -149,7 +149,7 @@ std::string profileName(const AppProfile* app, int matches)
 // end, as the companion counts them here.
 const char* passRecordingSignal()
 {
-    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
+    HWND quillWend = FindWindowW(kMainWindowClass, kWindowTitle);
     if (!quillWend)
         return nullptr;
     PostMessageW(quillWend, WM_HOTKEY, 0, 0);
@@ -227,7 +227,7 @@ void onRecordingSignal()
 // setting, an assigned Down or Up among them.
 bool quillWendInFront(HWND front)
 {
-    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
+    HWND quillWend = FindWindowW(kMainWindowClass, kWindowTitle);
     DWORD frontProcess = 0, quillWendProcess = 0;
     return front && quillWend && GetWindowThreadProcessId(front, &frontProcess) &&
            GetWindowThreadProcessId(quillWend, &quillWendProcess) && frontProcess == quillWendProcess;
@@ -464,11 +464,11 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = companionProc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = L"quillWARPCls";
+    windowClass.lpszClassName = kCompanionClass;
     RegisterClassW(&windowClass);
     // A hidden top-level window: the companion has no user interface of its own.
     companion.window =
-        CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+        CreateWindowExW(0, kCompanionClass, kWindowTitle, 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (companion.window) {
         openPressTrace();
         // Paused from the start is said in the start line, not as a change.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/bounded_file.h"
+#include "base/companion_messages.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -35,7 +36,7 @@ std::string settingsSnapshot()
                                            L"button2", L"button3", L"button4", L"button5"};
     std::string out;
     HKEY key = nullptr;
-    bool open = RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", 0, KEY_READ, &key) ==
+    bool open = RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) ==
                 ERROR_SUCCESS;
     for (const wchar_t* name : names) {
         char field[48];

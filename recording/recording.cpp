@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "base/companion.h"
+#include "base/companion_messages.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -33,7 +34,7 @@ using EndMacroRecording = void (*)(const char* macroName);
 bool alternativeDriverWanted()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD value = 0, size = sizeof value;
     if (RegQueryValueExW(key, L"bRedaru", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
