@@ -108,12 +108,6 @@ bool actionTakesArgument(int index)
     return kCatalogue[index].argument != ArgumentKind::None;
 }
 
-ArgumentKind slotArgument(const char* slot)
-{
-    int index = findActionByCode(slot);
-    return index < 0 ? ArgumentKind::None : kCatalogue[index].argument;
-}
-
 const char* argumentCode(ArgumentKind kind)
 {
     for (const ActionRow& row : kCatalogue)

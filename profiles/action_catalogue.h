@@ -29,9 +29,6 @@ int findActionByCode(const char* text);
 int findActionByName(const wchar_t* name, int lang);
 // True for the actions that carry an argument (a document, a macro, a shortcut).
 bool actionTakesArgument(int index);
-// The argument the slot's action carries; None for an empty slot, a program or an action
-// without one.
-ArgumentKind slotArgument(const char* slot);
 // The code of the action that carries that kind of argument; "" for None.
 const char* argumentCode(ArgumentKind kind);
 
