@@ -42,7 +42,6 @@ struct CompanionState {
 CompanionState companion;
 
 const char* const kButtonNames[kHardwareKeyCount] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
-const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 
 const char* messageName(UINT message)
 {
@@ -320,9 +319,9 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
         passOnUntracked(button, key, app, matches, "passed on: navigation left alone");
         return;
     }
-    bool assigned[3];
+    bool assigned[kGestureCount];
     bool fromDefault = false;
-    for (int gesture = 0; gesture < 3; ++gesture)
+    for (int gesture = 0; gesture < kGestureCount; ++gesture)
         assigned[gesture] = effectiveSlot(companion.config, app, button, gesture, &fromDefault)[0] != '\0';
     if (!assigned[kPress] && !assigned[kDoubleClick] && !assigned[kHold]) {
         passOnUntracked(button, key, app, matches, "passed on: nothing assigned");

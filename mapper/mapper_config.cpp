@@ -190,7 +190,7 @@ bool padButtonUsed(const MapperConfig& config, int button)
 {
     // Whether the profile (null: the default alone) gives one of the button's gestures an action.
     auto assigns = [&config, button](const AppProfile* app) {
-        for (int gesture = 0; gesture < 3; ++gesture)
+        for (int gesture = 0; gesture < kGestureCount; ++gesture)
             if (effectiveSlot(config, app, button, gesture, nullptr)[0])
                 return true;
         return false;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+const char* const kGestureNames[kGestureCount] = {"press", "double-click", "hold"};
+
 namespace {
 
 // Where a slot's text begins, and how many slot strings lie before that point.

@@ -6,9 +6,8 @@
 #include "profiles/action_catalogue.h"
 #include "profiles/text_convert.h"
 
-const char* const kButtonNames[kButtons] = {"Button 1", "Button 2", "Button 3", "Button 4", "Button 5",
+const char* const kButtonNames[kButtonCount] = {"Button 1", "Button 2", "Button 3", "Button 4", "Button 5",
                                             "Up",       "Down",     "Left",     "Right",    "Centre"};
-const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 
 std::string utf8(const char* text, int length)
 {
@@ -68,7 +67,7 @@ Cell describe(const char* slot, const char* source)
 std::vector<Cell> effectiveGrid(const Profile* application, const Profile* fallback)
 {
     std::vector<Cell> grid;
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         bool fromDefault = false;
         const char* text = slotInForce(application ? &application->buffer : nullptr, application ? application->flags : 0,
                                        fallback ? &fallback->buffer : nullptr, slot, &fromDefault);

@@ -92,10 +92,10 @@ void writeProfileSection(std::ostream& text, const std::string& name, const Prof
             text << ", path = " << tomlString(utf8(fields.modulePath, fields.pathLength));
         text << ", title = " << tomlString(utf8(fields.windowTitle, fields.titleLength)) << " }\n";
     }
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const char* own = slotText(profile.buffer, slot);
         if (own[0])
-            text << tomlString(kButtonNames[slot / 3]) << "." << kGestureNames[slot % 3] << " = " << gestureValue(own)
+            text << tomlString(kButtonNames[slotButton(slot)]) << "." << kGestureNames[slotGesture(slot)] << " = " << gestureValue(own)
                  << "\n";
     }
 }
@@ -218,7 +218,8 @@ bool deviceString(const toml::table& table, const char* key, bool required, std:
         out->find(kRecordMark) != std::string::npos)
         return refuse(refusal, lineOf(*node), std::string("record ") + key + " holds a character it cannot hold");
     if (out->size() > static_cast<std::size_t>(kRecordFieldLimit))
-        return refuse(refusal, lineOf(*node), std::string("record ") + key + " longer than " + std::to_string(kRecordFieldLimit) + " bytes");
+        return refuse(refusal, lineOf(*node),
+                      std::string("record ") + key + " longer than " + std::to_string(kRecordFieldLimit) + " bytes");
     return true;
 }
 
@@ -282,15 +283,16 @@ bool readProfile(const std::string& name, const toml::table& section, ImportedPr
             hasRecord = true;
             continue;
         }
-        const int button = static_cast<int>(std::find(kButtonNames, kButtonNames + kButtons, keyText) - kButtonNames);
+        const int button = static_cast<int>(std::find(kButtonNames, kButtonNames + kButtonCount, keyText) - kButtonNames);
         const toml::table* gestures = value.as_table();
-        if (button >= kButtons || !gestures)
+        if (button >= kButtonCount || !gestures)
             return refuse(refusal, lineOf(value), "unknown button " + tomlString(keyText) +
                                                       " (\"Button 1\" to \"Button 5\", Up, Down, Left, Right, Centre)");
         for (const auto& [gestureKey, gestureValue] : *gestures) {
             std::string gestureText(gestureKey.str());
-            const int gesture = static_cast<int>(std::find(kGestureNames, kGestureNames + 3, gestureText) - kGestureNames);
-            if (gesture >= 3)
+            const char* const* named = std::find(kGestureNames, kGestureNames + kGestureCount, gestureText);
+            const int gesture = static_cast<int>(named - kGestureNames);
+            if (gesture >= kGestureCount)
                 return refuse(refusal, lineOf(gestureValue),
                               "unknown gesture " + tomlString(gestureText) + " of " + keyText + " (press, double-click, hold)");
             std::string slot;
