@@ -21,7 +21,7 @@ constexpr DWORD kStartWaitMs = 30000;
 // the sheet: the sheet comes forward (or the picker or question it has open), whole, as it was.
 bool showRunningInstance()
 {
-    HWND running = FindWindowW(L"quillWENDCls", L"quillWend");
+    HWND running = FindWindowW(kMainWindowClass, kWindowTitle);
     if (!running)
         return false;
     bringForward(running);

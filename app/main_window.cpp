@@ -14,20 +14,18 @@
 
 namespace {
 
-const wchar_t kMainClass[] = L"quillWENDCls";
-const wchar_t kMainTitle[] = L"quillWend";
 // Posted to itself when the main window got the focus: the page shown takes it.
 constexpr UINT kFocusShownPage = WM_APP + 1;
 
 bool registerMainClass(HINSTANCE instance)
 {
-    UnregisterClassW(kMainClass, instance);
+    UnregisterClassW(kMainWindowClass, instance);
     WNDCLASSW windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = mainWndProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
-    windowClass.lpszClassName = kMainClass;
+    windowClass.lpszClassName = kMainWindowClass;
     return RegisterClassW(&windowClass) != 0;
 }
 
@@ -106,7 +104,7 @@ HWND initInstance(HINSTANCE instance)
     clearProfileBuffers();
     loadProfile(kDefaultBuffer, nullptr);
     resetMediaPlayerKeys();
-    return CreateWindowExW(0, kMainClass, kMainTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+    return CreateWindowExW(0, kMainWindowClass, kWindowTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
 }
 

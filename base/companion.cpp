@@ -10,7 +10,7 @@ const DWORD kLaunchPauseMs = 1000;
 
 HWND findCompanion()
 {
-    return FindWindowW(L"quillWARPCls", L"quillWend");
+    return FindWindowW(kCompanionClass, kWindowTitle);
 }
 
 void notifyCompanion(UINT message)

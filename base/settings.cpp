@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/companion_messages.h"
+
 wchar_t InstallFolder[kPathCapacity];
 wchar_t DocumentsFolder[kDocumentsCapacity];
 SettingsStore settingsStore;
@@ -14,16 +16,17 @@ namespace {
 
 const DWORD kDeviceKeyCodes[kHardwareKeyCount] = {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0x26, 0x28, 0x25, 0x27, 0x0D};
 
-const wchar_t kSettingsKey[] = L"Software\\lorvaTech\\quillWend";
 const wchar_t kInstallerKey[] = L"Software\\Apps\\lorvaTECH quillWEND";
 const wchar_t kSyncKey[] = L"Software\\Microsoft\\Windows CE Services";
 const wchar_t* const kButtonValues[kLearnableKeyCount] = {L"button1", L"button2", L"button3", L"button4", L"button5"};
 const DWORD kFileSyncPathLimit = 200;  // bytes, as the synchronisation service stores it
 
+const wchar_t kProfileFolder[] = L"\\quillWend";
+
 LONG openSettingsKey(HKEY* key)
 {
     DWORD disposition = 0;
-    return RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+    return RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
                            KEY_ALL_ACCESS, nullptr, key, &disposition);
 }
 
@@ -55,6 +58,13 @@ void writeDword(HKEY key, const wchar_t* name, DWORD value)
 }
 
 }  // namespace
+
+bool profileFolderPath(wchar_t* path, const wchar_t* name, const wchar_t* extension)
+{
+    if (!name)
+        return joinPath(path, kPathCapacity, {DocumentsFolder, kProfileFolder});
+    return joinPath(path, kPathCapacity, {DocumentsFolder, kProfileFolder, L"\\", name, extension ? extension : L""});
+}
 
 void resolveFolders()
 {
@@ -105,7 +115,7 @@ LONG loadSettings()
 LONG readSettings()
 {
     HKEY key = nullptr;
-    LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key);
+    LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key);
     if (status != ERROR_SUCCESS)
         return status;
     readSettingValues(key);
@@ -132,7 +142,7 @@ void saveSettings()
 bool readStoredDisabled()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
     DWORD type = REG_NONE, value = 0, size = sizeof value;
     bool read = RegQueryValueExW(key, L"disabled", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==

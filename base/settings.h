@@ -27,6 +27,11 @@ constexpr int kLearnableKeyCount = 5;
 extern DWORD HardwareKeyTable[kHardwareKeyCount];
 
 void resolveFolders();
+
+// A file of the profile folder, DocumentsFolder's "quillWend" (profiles, macros, the shortcut
+// list): name, and extension behind it unless null; a null name gives the folder itself.
+// False, path empty, when it would not fit in kPathCapacity characters.
+bool profileFolderPath(wchar_t* path, const wchar_t* name, const wchar_t* extension = nullptr);
 // The settings and button codes as they are before anything is loaded; the companion mapper
 // starts every reload from here, so a value removed from the registry is not remembered.
 void resetSettings();

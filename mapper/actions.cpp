@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/settings.h"
 #include "mapper/journal.h"
 #include "mapper/key_output.h"
 #include "platform/device_calls.h"
@@ -43,7 +44,7 @@ bool readProfileFolderFile(const wchar_t* fileName, std::size_t limit, std::vect
 {
     *tooLarge = false;
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", fileName}))
+    if (!profileFolderPath(path, fileName))
         return false;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                               nullptr);
@@ -312,11 +313,12 @@ std::string performSlot(const char* slot, const ActionContext& context)
         sendKey(key);
         return "sent key " + actionName(index);
     }
-    if (!std::strcmp(code, "DC"))
+    ArgumentKind kind = actionRow(index).argument;
+    if (kind == ArgumentKind::Document)
         return openDocument(argument);
-    if (!std::strcmp(code, "MT"))
+    if (kind == ArgumentKind::Shortcut)
         return sendShortcut(argument);
-    if (!std::strcmp(code, "MC"))
+    if (kind == ArgumentKind::Macro)
         return replayMacro(argument, context.companion);
     if (!std::strcmp(code, "V1") || !std::strcmp(code, "V2"))
         return changeVolume(code[1] == '1');

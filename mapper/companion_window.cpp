@@ -42,7 +42,6 @@ struct CompanionState {
 CompanionState companion;
 
 const char* const kButtonNames[kHardwareKeyCount] = {"1", "2", "3", "4", "5", "up", "down", "left", "right", "centre"};
-const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 
 const char* messageName(UINT message)
 {
@@ -149,7 +148,7 @@ std::string profileName(const AppProfile* app, int matches)
 // end, as the companion counts them here.
 const char* passRecordingSignal()
 {
-    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
+    HWND quillWend = FindWindowW(kMainWindowClass, kWindowTitle);
     if (!quillWend)
         return nullptr;
     PostMessageW(quillWend, WM_HOTKEY, 0, 0);
@@ -227,7 +226,7 @@ void onRecordingSignal()
 // setting, an assigned Down or Up among them.
 bool quillWendInFront(HWND front)
 {
-    HWND quillWend = FindWindowW(L"quillWENDCls", L"quillWend");
+    HWND quillWend = FindWindowW(kMainWindowClass, kWindowTitle);
     DWORD frontProcess = 0, quillWendProcess = 0;
     return front && quillWend && GetWindowThreadProcessId(front, &frontProcess) &&
            GetWindowThreadProcessId(quillWend, &quillWendProcess) && frontProcess == quillWendProcess;
@@ -320,9 +319,9 @@ void onButtonPress(UINT key, unsigned press, DWORD at)
         passOnUntracked(button, key, app, matches, "passed on: navigation left alone");
         return;
     }
-    bool assigned[3];
+    bool assigned[kGestureCount];
     bool fromDefault = false;
-    for (int gesture = 0; gesture < 3; ++gesture)
+    for (int gesture = 0; gesture < kGestureCount; ++gesture)
         assigned[gesture] = effectiveSlot(companion.config, app, button, gesture, &fromDefault)[0] != '\0';
     if (!assigned[kPress] && !assigned[kDoubleClick] && !assigned[kHold]) {
         passOnUntracked(button, key, app, matches, "passed on: nothing assigned");
@@ -464,11 +463,11 @@ HWND createCompanionWindow(HINSTANCE instance, const CompanionOptions& options)
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = companionProc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = L"quillWARPCls";
+    windowClass.lpszClassName = kCompanionClass;
     RegisterClassW(&windowClass);
     // A hidden top-level window: the companion has no user interface of its own.
     companion.window =
-        CreateWindowExW(0, L"quillWARPCls", L"quillWend", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+        CreateWindowExW(0, kCompanionClass, kWindowTitle, 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (companion.window) {
         openPressTrace();
         // Paused from the start is said in the start line, not as a change.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/bounded_file.h"
+#include "base/companion_messages.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -35,7 +36,7 @@ std::string settingsSnapshot()
                                            L"button2", L"button3", L"button4", L"button5"};
     std::string out;
     HKEY key = nullptr;
-    bool open = RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", 0, KEY_READ, &key) ==
+    bool open = RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) ==
                 ERROR_SUCCESS;
     for (const wchar_t* name : names) {
         char field[48];
@@ -58,10 +59,10 @@ bool sameState(const ProfileFileState& a, const ProfileFileState& b)
 }
 
 // Whether the companion's own read of the file would open it now.
-bool canOpen(const wchar_t* folder, const wchar_t* fileName)
+bool canOpen(const wchar_t* fileName)
 {
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {folder, L"\\", fileName}))
+    if (!profileFolderPath(path, fileName))
         return false;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -74,9 +75,8 @@ bool canOpen(const wchar_t* folder, const wchar_t* fileName)
 std::map<std::wstring, ProfileFileState> lookAtProfileFiles(std::string* changed, std::string* unreadable)
 {
     std::map<std::wstring, ProfileFileState> now;
-    wchar_t folder[kPathCapacity], pattern[kPathCapacity];
-    if (!joinPath(folder, kPathCapacity, {DocumentsFolder, L"\\quillWend"}) ||
-        !joinPath(pattern, kPathCapacity, {folder, L"\\*.cfg"}))
+    wchar_t pattern[kPathCapacity];
+    if (!profileFolderPath(pattern, L"*", L".cfg"))
         return now;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
@@ -91,7 +91,7 @@ std::map<std::wstring, ProfileFileState> lookAtProfileFiles(std::string* changed
         if (before == seenProfileFiles.end() || !sameState(before->second, state)) {
             *changed += narrowText(found.cFileName) + ":" + std::to_string(state.size) + ";";
         }
-        if (!canOpen(folder, found.cFileName))
+        if (!canOpen(found.cFileName))
             *unreadable += narrowText(found.cFileName) + ";";
     } while (FindNextFileW(search, &found));
     FindClose(search);

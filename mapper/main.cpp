@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/library_failure.h"
+#include "base/companion_messages.h"
 #include "base/settings.h"
 #include "mapper/companion_window.h"
 #include "mapper/journal.h"
@@ -22,7 +23,7 @@ int switchPause(bool paused)
         journalLine(std::string(paused ? "pause" : "resume") + ": the setting could not be stored");
         return 1;
     }
-    HWND running = FindWindowW(L"quillWARPCls", L"quillWend");
+    HWND running = FindWindowW(kCompanionClass, kWindowTitle);
     DWORD_PTR answer = 0;
     if (running && SendMessageTimeoutW(running, RegisterWindowMessageW(kPauseMessageName), 0, 0, SMTO_ABORTIFHUNG,
                                        5000, &answer) && answer) {
@@ -37,7 +38,7 @@ int switchPause(bool paused)
 // when none runs.
 int quitRunning()
 {
-    HWND running = FindWindowW(L"quillWARPCls", L"quillWend");
+    HWND running = FindWindowW(kCompanionClass, kWindowTitle);
     DWORD processId = 0;
     if (running)
         GetWindowThreadProcessId(running, &processId);
@@ -71,7 +72,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
         return switchPause(_wcsicmp(commandLine, L"/pause") == 0);
     if (commandLine && _wcsicmp(commandLine, L"/quit") == 0)
         return quitRunning();
-    if (FindWindowW(L"quillWARPCls", L"quillWend"))
+    if (FindWindowW(kCompanionClass, kWindowTitle))
         return 0;
     resolveFolders();
     CompanionOptions options = {};

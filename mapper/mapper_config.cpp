@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/settings.h"
 #include "mapper/gestures.h"
 #include "mapper/journal.h"
 #include "platform/file_calls.h"
@@ -54,7 +55,7 @@ void loadDefaultProfile(MapperConfig& config)
     makeEmptyProfile(config.defaultProfile);
     config.defaultFlags = 0;
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\default.cfg"}))
+    if (!profileFolderPath(path, L"default", L".cfg"))
         return;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -176,16 +177,8 @@ const AppProfile* profileForWindow(const MapperConfig& config, const FrontWindow
 const char* effectiveSlot(const MapperConfig& config, const AppProfile* app, int button, int gesture,
                           bool* fromDefault)
 {
-    int slot = slotNumber(button, gesture);
-    *fromDefault = false;
-    if (app) {
-        const ProfileBuffer* own = appBuffer(app);
-        const char* text = own ? slotText(*own, slot) : "";
-        if (text[0] || (app->flags & DisableDefault))
-            return text;
-    }
-    *fromDefault = true;
-    return slotText(config.defaultProfile, slot);
+    return slotInForce(appBuffer(app), app ? app->flags : 0, &config.defaultProfile, slotNumber(button, gesture),
+                       fromDefault);
 }
 
 bool navigationDisabled(const MapperConfig& config, const AppProfile* app)
@@ -195,20 +188,17 @@ bool navigationDisabled(const MapperConfig& config, const AppProfile* app)
 
 bool padButtonUsed(const MapperConfig& config, int button)
 {
-    auto assigns = [button](const ProfileBuffer& profile) {
-        for (int gesture = 0; gesture < 3; ++gesture)
-            if (slotText(profile, slotNumber(button, gesture))[0])
+    // Whether the profile (null: the default alone) gives one of the button's gestures an action.
+    auto assigns = [&config, button](const AppProfile* app) {
+        for (int gesture = 0; gesture < kGestureCount; ++gesture)
+            if (effectiveSlot(config, app, button, gesture, nullptr)[0])
                 return true;
         return false;
     };
-    bool defaultAssigns = assigns(config.defaultProfile);
-    if (defaultAssigns && !(config.defaultFlags & DisableNavigation))
+    if (!(config.defaultFlags & DisableNavigation) && assigns(nullptr))
         return true;
-    for (const AppProfile& app : config.apps) {
-        if (app.flags & DisableNavigation)
-            continue;
-        if ((app.loaded && assigns(app.profile)) || (defaultAssigns && !(app.flags & DisableDefault)))
+    for (const AppProfile& app : config.apps)
+        if (!(app.flags & DisableNavigation) && assigns(&app))
             return true;
-    }
     return false;
 }

@@ -54,7 +54,7 @@ FrontWindow readFrontWindow();
 const AppProfile* profileForWindow(const MapperConfig& config, const FrontWindow& front, int* matches);
 
 // The slot that answers: the application's own, else (unless its DisableDefault is set) the
-// default profile's. fromDefault tells which one answered.
+// default profile's. fromDefault (may be null) tells which one answered.
 const char* effectiveSlot(const MapperConfig& config, const AppProfile* app, int button, int gesture,
                           bool* fromDefault);
 

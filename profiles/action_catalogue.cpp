@@ -10,41 +10,41 @@
 namespace {
 
 const ActionRow kCatalogue[kActionCount] = {
-    {"N1", {L"<New Appointment>", L"<Neue Termin>", L"<nueva cita>"}},
-    {"N2", {L"<New Task>", L"<Neue Aufgabe>", L"<nueva tarea>"}},
-    {"N3", {L"<New Contact>", L"<Neue Kontakt>", L"<nueva Contact>"}},
-    {"R1", {L"<Record Start/Stop>", L"<Aufnahme Start/Stop>", L"<Grabación Inicio/Fin>"}},
-    {"A1", {L"<Today Screen>", L"<Heute>", L"<Hoy>"}},
-    {"A2", {L"<Display on/off>", L"<Bildschirm an/aus>", L"<Pantalla On/Off>"}},
-    {"A3", {L"<Input panel (SIP)>", L"<Texteingabe Feld (SIP)>", L"<Panel de entrada>"}},
-    {"A4", {L"<Today Settings>", L"<Heute Einstellungen>", L"<Ajustes Hoy>"}},
-    {"A5", {L"<Power>", L"<Stromversorgung>", L"<Energía>"}},
-    {"A6", {L"<Memory>", L"<Speicher>", L"<Memoria>"}},
-    {"A7", {L"<Backlight>", L"<Beleuchtung>", L"<Luz de Fondo>"}},
-    {"A8", {L"<Connection Manager>", L"<Connection Manager>", L"<Conexiones>"}},
-    {"S1", {L"<Scroll up>", L"<Scroll hinauf>", L"<Desplazar hacia arriba>"}},
-    {"S2", {L"<Scroll down>", L"<Scroll hinunter>", L"<Desplazar hacia abajo>"}},
-    {"S3", {L"<Scroll left>", L"<Scroll links>", L"<Desplazar a la izquierda>"}},
-    {"S4", {L"<Scroll right>", L"<Scroll rechts>", L"<Desplazar a la derecha>"}},
-    {"S5", {L"<Page up>", L"<Scroll oben>", L"<AvPag>"}},
-    {"S6", {L"<Page down>", L"<Scroll unten>", L"<RePág>"}},
-    {"S7", {L"<Scroll line begin>", L"<Scroll Pos 1>", L"<Inicio>"}},
-    {"S8", {L"<Scroll line end>", L"<Scroll Ende>", L"<Fin>"}},
-    {"S9", {L"<Enter>", L"<Eingabe>", L"<Intro>"}},
-    {"V1", {L"<Volume up>", L"<Ton lauter>", L"<volumen arriba>"}},
-    {"V2", {L"<Volume down>", L"<Ton leiser>", L"<volumen abajo>"}},
-    {"00", {L"<Do nothing>", L"<Nichts tun>", L"<Ninguno>"}},
-    {"DC", {L"{Document}", L"{Dokument}", L"{Documento}"}},
-    {"MC", {L"{Macro}", L"{Makro}", L"{Macro}"}},
-    {"MT", {L"{Shortcut}", L"{Shortcut}", L"{Shortcut}"}},
-    {"M1", {L"<Start Menu>", L"<Startmenü>", L"<Menú Inicio>"}},
-    {"M2", {L"<Application switch>", L"<Applikation wechseln>", L"<Application switch>"}},
-    {"M3", {L"<Application close>", L"<Applikation schließen>", L"<Application kill>"}},
-    {"M4", {L"<Full screen>", L"<Vollbildschirm>", L"<Full screen>"}},
-    {"M5", {L"<Rotate Screen>", L"<Rotate Screen>", L"<Rotate Screen>"}},
-    {"M6", {L"<Context menu>", L"<Context menu>", L"<Context menu>"}},
-    {"M7", {L"<OK/Close>", L"<OK/Close>", L"<OK/Close>"}},
-    {"M8", {L"<Soft-reset>", L"<Soft-reset>", L"<Soft-reset>"}},
+    {"N1", ArgumentKind::None, {L"<New Appointment>", L"<Neue Termin>", L"<nueva cita>"}},
+    {"N2", ArgumentKind::None, {L"<New Task>", L"<Neue Aufgabe>", L"<nueva tarea>"}},
+    {"N3", ArgumentKind::None, {L"<New Contact>", L"<Neue Kontakt>", L"<nueva Contact>"}},
+    {"R1", ArgumentKind::None, {L"<Record Start/Stop>", L"<Aufnahme Start/Stop>", L"<Grabación Inicio/Fin>"}},
+    {"A1", ArgumentKind::None, {L"<Today Screen>", L"<Heute>", L"<Hoy>"}},
+    {"A2", ArgumentKind::None, {L"<Display on/off>", L"<Bildschirm an/aus>", L"<Pantalla On/Off>"}},
+    {"A3", ArgumentKind::None, {L"<Input panel (SIP)>", L"<Texteingabe Feld (SIP)>", L"<Panel de entrada>"}},
+    {"A4", ArgumentKind::None, {L"<Today Settings>", L"<Heute Einstellungen>", L"<Ajustes Hoy>"}},
+    {"A5", ArgumentKind::None, {L"<Power>", L"<Stromversorgung>", L"<Energía>"}},
+    {"A6", ArgumentKind::None, {L"<Memory>", L"<Speicher>", L"<Memoria>"}},
+    {"A7", ArgumentKind::None, {L"<Backlight>", L"<Beleuchtung>", L"<Luz de Fondo>"}},
+    {"A8", ArgumentKind::None, {L"<Connection Manager>", L"<Connection Manager>", L"<Conexiones>"}},
+    {"S1", ArgumentKind::None, {L"<Scroll up>", L"<Scroll hinauf>", L"<Desplazar hacia arriba>"}},
+    {"S2", ArgumentKind::None, {L"<Scroll down>", L"<Scroll hinunter>", L"<Desplazar hacia abajo>"}},
+    {"S3", ArgumentKind::None, {L"<Scroll left>", L"<Scroll links>", L"<Desplazar a la izquierda>"}},
+    {"S4", ArgumentKind::None, {L"<Scroll right>", L"<Scroll rechts>", L"<Desplazar a la derecha>"}},
+    {"S5", ArgumentKind::None, {L"<Page up>", L"<Scroll oben>", L"<AvPag>"}},
+    {"S6", ArgumentKind::None, {L"<Page down>", L"<Scroll unten>", L"<RePág>"}},
+    {"S7", ArgumentKind::None, {L"<Scroll line begin>", L"<Scroll Pos 1>", L"<Inicio>"}},
+    {"S8", ArgumentKind::None, {L"<Scroll line end>", L"<Scroll Ende>", L"<Fin>"}},
+    {"S9", ArgumentKind::None, {L"<Enter>", L"<Eingabe>", L"<Intro>"}},
+    {"V1", ArgumentKind::None, {L"<Volume up>", L"<Ton lauter>", L"<volumen arriba>"}},
+    {"V2", ArgumentKind::None, {L"<Volume down>", L"<Ton leiser>", L"<volumen abajo>"}},
+    {"00", ArgumentKind::None, {L"<Do nothing>", L"<Nichts tun>", L"<Ninguno>"}},
+    {"DC", ArgumentKind::Document, {L"{Document}", L"{Dokument}", L"{Documento}"}},
+    {"MC", ArgumentKind::Macro, {L"{Macro}", L"{Makro}", L"{Macro}"}},
+    {"MT", ArgumentKind::Shortcut, {L"{Shortcut}", L"{Shortcut}", L"{Shortcut}"}},
+    {"M1", ArgumentKind::None, {L"<Start Menu>", L"<Startmenü>", L"<Menú Inicio>"}},
+    {"M2", ArgumentKind::None, {L"<Application switch>", L"<Applikation wechseln>", L"<Application switch>"}},
+    {"M3", ArgumentKind::None, {L"<Application close>", L"<Applikation schließen>", L"<Application kill>"}},
+    {"M4", ArgumentKind::None, {L"<Full screen>", L"<Vollbildschirm>", L"<Full screen>"}},
+    {"M5", ArgumentKind::None, {L"<Rotate Screen>", L"<Rotate Screen>", L"<Rotate Screen>"}},
+    {"M6", ArgumentKind::None, {L"<Context menu>", L"<Context menu>", L"<Context menu>"}},
+    {"M7", ArgumentKind::None, {L"<OK/Close>", L"<OK/Close>", L"<OK/Close>"}},
+    {"M8", ArgumentKind::None, {L"<Soft-reset>", L"<Soft-reset>", L"<Soft-reset>"}},
 };
 
 // Appends length characters of piece (all of it when negative) to out, cutting at capacity.
@@ -105,13 +105,20 @@ bool actionTakesArgument(int index)
 {
     if (index < 0 || index >= kActionCount)
         return false;
-    const char* code = kCatalogue[index].code;
-    return !std::strcmp(code, "DC") || !std::strcmp(code, "MC") || !std::strcmp(code, "MT");
+    return kCatalogue[index].argument != ArgumentKind::None;
+}
+
+const char* argumentCode(ArgumentKind kind)
+{
+    for (const ActionRow& row : kCatalogue)
+        if (kind != ArgumentKind::None && row.argument == kind)
+            return row.code;
+    return "";
 }
 
 SlotDisplay decodeSlot(const char* slot, int lang)
 {
-    SlotDisplay display = {SlotKind::NothingAssigned, -1, L""};
+    SlotDisplay display = {SlotKind::NothingAssigned, -1, false, L""};
     if (std::strlen(slot) < 2)
         return display;
     int index = findActionByCode(slot);
@@ -123,17 +130,19 @@ SlotDisplay decodeSlot(const char* slot, int lang)
     display.kind = SlotKind::Action;
     display.actionIndex = index;
     const wchar_t* name = kCatalogue[index].names[languageColumn(lang)];
-    const char* code = kCatalogue[index].code;
+    ArgumentKind kind = kCatalogue[index].argument;
     const char* argument = slot + 2;
-    if (!std::strcmp(code, "MC")) {
+    display.showsArgument = true;
+    if (kind == ArgumentKind::Macro) {
         // A macro shows as the picker lists it: its file's name without the extension.
         nameWithArgument(display.text, name, argument, static_cast<int>(macroNameLength(argument)));
-    } else if (!std::strcmp(code, "MT")) {
+    } else if (kind == ArgumentKind::Shortcut) {
         nameWithArgument(display.text, name, argument, -1);
-    } else if (!std::strcmp(code, "DC") && std::strchr(slot, '\\')) {
+    } else if (kind == ArgumentKind::Document && std::strchr(slot, '\\')) {
         const char* fileName = std::strrchr(slot, '\\') + 1;
         nameWithArgument(display.text, name, fileName, -1);
     } else {
+        display.showsArgument = false;
         appendText(display.text, kPathCapacity, name);
     }
     return display;
@@ -165,16 +174,16 @@ bool encodeChoice(const wchar_t* chosen, int lang, const wchar_t* argument, Enco
     out->slot[textOffset + toAnsiFitting(text, out->slot + textOffset, room)] = '\0';
 
     // Right after picking, the argument is shown behind these fixed words.
-    const char* code = out->actionIndex >= 0 ? kCatalogue[out->actionIndex].code : "";
-    if (!std::strcmp(code, "MC")) {
+    ArgumentKind kind = out->actionIndex >= 0 ? kCatalogue[out->actionIndex].argument : ArgumentKind::None;
+    if (kind == ArgumentKind::Macro) {
         appendText(out->shownText, kPathCapacity, L"{Macro} ");
         appendText(out->shownText, kPathCapacity, argument, static_cast<int>(macroNameLength(argument)));
         out->showsText = true;
-    } else if (!std::strcmp(code, "MT")) {
+    } else if (kind == ArgumentKind::Shortcut) {
         appendText(out->shownText, kPathCapacity, L"{Shortcut} ");
         appendText(out->shownText, kPathCapacity, argument);
         out->showsText = true;
-    } else if (!std::strcmp(code, "DC") && std::wcschr(argument, L'\\')) {
+    } else if (kind == ArgumentKind::Document && std::wcschr(argument, L'\\')) {
         appendText(out->shownText, kPathCapacity, L"{Document} ");
         appendText(out->shownText, kPathCapacity, std::wcsrchr(argument, L'\\') + 1);
         out->showsText = true;

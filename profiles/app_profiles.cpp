@@ -108,7 +108,7 @@ int ensureAppProfile(const wchar_t* appName, int capture, const wchar_t* current
     sanitizeName(profileName);
     // A name too long for a profile path can have no profile file.
     if (!joinPath(fileName, kPathCapacity, {profileName, L".cfg"}) ||
-        !joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", fileName}))
+        !profileFolderPath(path, fileName))
         return 0;
     // A file without an identity is no profile of the application: a new one, with its
     // identity captured, takes its place.

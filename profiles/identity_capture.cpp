@@ -10,6 +10,7 @@
 
 #include "platform/core_calls.h"
 #include "platform/running_program.h"
+#include "profiles/record_scan.h"
 #include "profiles/text_convert.h"
 
 namespace {
@@ -18,7 +19,6 @@ const DWORD kWaitStepMs = 50;
 const int kWaitSteps = 101;
 // The Today screen already runs; it only has to take the front, which its own thread does.
 const int kTodaySteps = 20;
-const char kRecordMark = static_cast<char>(0xA7);
 
 }  // namespace
 
@@ -187,23 +187,11 @@ void findFile(const wchar_t* folder, const wchar_t* fileName, wchar_t* result)
 int buildIdentityRecord(const wchar_t* windowClass, const wchar_t* modulePath, const wchar_t* windowTitle,
                         char* record)
 {
-    // Room for the three texts behind the marker and the two separators.
-    const int room = kRecordLimit - 4;
-    int classBytes = ansiLength(windowClass);
-    if (classBytes > room)
-        classBytes = room;
-    int pathBytes = ansiLength(modulePath);
-    if (pathBytes > room - classBytes)
-        pathBytes = room - classBytes;
-
-    int length = 0;
-    record[length++] = kRecordMark;
-    record[length++] = kRecordMark;
-    length += toAnsiFitting(windowClass, record + length, classBytes);
-    record[length++] = kRecordMark;
-    length += toAnsiFitting(modulePath, record + length, pathBytes);
-    record[length++] = kRecordMark;
-    length += toAnsiFitting(windowTitle, record + length, kRecordLimit - length);
-    record[length] = '\0';
-    return length;
+    // Each text in the device's 8-bit form, as much as a record could hold of it.
+    char texts[3][kRecordLimit];
+    const wchar_t* wide[3] = {windowClass, modulePath, windowTitle};
+    int lengths[3];
+    for (int i = 0; i < 3; ++i)
+        lengths[i] = toAnsiFitting(wide[i], texts[i], kRecordLimit);
+    return writeRecord(texts[0], lengths[0], texts[1], lengths[1], texts[2], lengths[2], record);
 }

@@ -5,9 +5,7 @@
 #include <windows.h>
 
 #include "base/paths.h"
-
-// The record is 8-bit text: 0xA7 0xA7, class, 0xA7, module path, 0xA7, title.
-constexpr int kRecordLimit = 519;
+#include "profiles/record_scan.h"
 
 struct CapturedIdentity {
     wchar_t windowClass[kPathCapacity];

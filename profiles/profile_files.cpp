@@ -91,7 +91,7 @@ void scanFolder(void* context)
 {
     ScanState* scan = static_cast<ScanState*>(context);
     wchar_t pattern[kPathCapacity];
-    if (!joinPath(pattern, kPathCapacity, {DocumentsFolder, L"\\quillWend\\*"}))
+    if (!profileFolderPath(pattern, L"*"))
         return;
     WIN32_FIND_DATAW found;
     scan->search = FindFirstFileW(pattern, &found);
@@ -99,7 +99,7 @@ void scanFolder(void* context)
         return;
     do {
         wchar_t path[kPathCapacity];
-        if (isProfileFile(found) && joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", found.cFileName}))
+        if (isProfileFile(found) && profileFolderPath(path, found.cFileName))
             visitFile(scan, path, found.cFileName);
     } while (FindNextFileW(scan->search, &found));
     FindClose(scan->search);

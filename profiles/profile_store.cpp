@@ -27,7 +27,7 @@ void makeEmpty(ProfileBuffer& buffer)
 
 bool profilePath(wchar_t* path, const wchar_t* name)
 {
-    return joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".cfg"});
+    return profileFolderPath(path, name, L".cfg");
 }
 
 void logLoad(const wchar_t* path)
@@ -244,7 +244,7 @@ bool saveProfile(const wchar_t* appName, WhichBuffer which, bool disableDefault,
 
     // A fresh device has no profile folder yet; without it no profile could be kept.
     wchar_t folder[kPathCapacity];
-    if (joinPath(folder, kPathCapacity, {DocumentsFolder, L"\\quillWend"}))
+    if (profileFolderPath(folder, nullptr))
         CreateDirectoryW(folder, nullptr);
     if (!writeProfileFile(path, digit, buffer)) {
         profileStore.saveFault = heldElsewhere(path) ? kFileInUse : kFileNotWritten;

@@ -1,11 +1,9 @@
-// Reading the identity record never looks outside the bytes it is given.
+// Building and reading the identity record never looks outside the bytes it is given.
 #include "profiles/record_scan.h"
 
 #include <cstring>
 
 namespace {
-
-const unsigned char kRecordMark = 0xA7;
 
 // Copies at most kRecordFieldLimit bytes of a field.
 int copyField(char* out, const unsigned char* from, std::size_t length)
@@ -18,10 +16,44 @@ int copyField(char* out, const unsigned char* from, std::size_t length)
 
 const unsigned char* findMark(const unsigned char* from, const unsigned char* end)
 {
-    return static_cast<const unsigned char*>(std::memchr(from, kRecordMark, static_cast<std::size_t>(end - from)));
+    return static_cast<const unsigned char*>(
+        std::memchr(from, static_cast<unsigned char>(kRecordMark), static_cast<std::size_t>(end - from)));
+}
+
+// Appends at most room bytes of text (none for a negative length) to record at *length.
+void appendCut(char* record, int* length, const char* text, int textLength, int room)
+{
+    int count = textLength < 0 ? 0 : textLength < room ? textLength : room;
+    if (count > 0)
+        std::memcpy(record + *length, text, static_cast<std::size_t>(count));
+    *length += count;
 }
 
 }  // namespace
+
+int recordLength(int classLength, int pathLength, int titleLength)
+{
+    return 3 + classLength + (pathLength < 0 ? 0 : pathLength + 1) + titleLength;
+}
+
+int writeRecord(const char* windowClass, int classLength, const char* modulePath, int pathLength,
+                const char* windowTitle, int titleLength, char* record)
+{
+    int length = 0;
+    record[length++] = kRecordMark;
+    record[length++] = kRecordMark;
+    // Room for the texts behind the marks: the class's end and, with a path, the path's.
+    int room = kRecordLimit - (pathLength < 0 ? 3 : 4);
+    appendCut(record, &length, windowClass, classLength, room);
+    record[length++] = kRecordMark;
+    if (pathLength >= 0) {
+        appendCut(record, &length, modulePath, pathLength, kRecordLimit - 1 - length);
+        record[length++] = kRecordMark;
+    }
+    appendCut(record, &length, windowTitle, titleLength, kRecordLimit - length);
+    record[length] = '\0';
+    return length;
+}
 
 bool parseRecord(const unsigned char* bytes, std::size_t size, RecordFields* fields)
 {

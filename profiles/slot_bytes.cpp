@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+const char* const kGestureNames[kGestureCount] = {"press", "double-click", "hold"};
+
 namespace {
 
 // Where a slot's text begins, and how many slot strings lie before that point.
@@ -66,6 +68,18 @@ const char* slotText(const ProfileBuffer& buffer, int slot)
     // The byte at the used length is always NUL, so even a last slot without its own NUL
     // ends inside the buffer.
     return found.present ? buffer.bytes + found.start : "";
+}
+
+const char* slotInForce(const ProfileBuffer* application, int applicationFlags, const ProfileBuffer* defaults,
+                        int slot, bool* fromDefault)
+{
+    const char* own = application ? slotText(*application, slot) : "";
+    bool takesDefault = !own[0] && !(applicationFlags & DisableDefault);
+    if (fromDefault)
+        *fromDefault = takesDefault;
+    if (!takesDefault)
+        return own;
+    return defaults ? slotText(*defaults, slot) : "";
 }
 
 bool storeSlot(ProfileBuffer& buffer, int slot, const char* text)

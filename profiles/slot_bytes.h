@@ -15,11 +15,28 @@ constexpr int kProfileLimit = kProfileCapacity - 1;
 
 enum ProfileFlags { DisableDefault = 1, DisableNavigation = 2 };
 
-// Slot number of a button (0-4 hardware buttons, 5-9 the pad) and gesture (0 press,
-// 1 double-click, 2 hold).
+// The buttons a profile gives actions to: 0-4 the hardware buttons, 5-9 the pad's up, down,
+// left, right and centre; each with its gestures: 0 press, 1 double-click, 2 hold.
+constexpr int kButtonCount = 10;
+constexpr int kGestureCount = 3;
+// "press", "double-click", "hold": the gestures as the companion's journal and quillprof name them.
+extern const char* const kGestureNames[kGestureCount];
+
+// The slots that hold a gesture: 30, one per button and gesture.
+constexpr int kGestureSlotCount = kButtonCount * kGestureCount;
+
+// Slot number of a button's gesture, and back.
 constexpr int slotNumber(int button, int gesture)
 {
-    return button * 3 + gesture;
+    return button * kGestureCount + gesture;
+}
+constexpr int slotButton(int slot)
+{
+    return slot / kGestureCount;
+}
+constexpr int slotGesture(int slot)
+{
+    return slot % kGestureCount;
 }
 
 struct ProfileBuffer {
@@ -37,6 +54,13 @@ bool fillProfile(ProfileBuffer& buffer, const char* bytes, std::size_t size, int
 // The slot's text, read-only, ended by a NUL inside the buffer; empty when the profile has
 // no such slot.
 const char* slotText(const ProfileBuffer& buffer, int slot);
+
+// The slot the companion performs: the application's own when it holds one or the
+// application ignores its defaults (DisableDefault in applicationFlags), else the default
+// profile's. application is null where there is none or it is not loaded, defaults null where
+// there is no default profile; fromDefault (may be null) tells whether the default's answered.
+const char* slotInForce(const ProfileBuffer* application, int applicationFlags, const ProfileBuffer* defaults,
+                        int slot, bool* fromDefault);
 
 // Replaces the slot's text, moving everything behind it; missing slots up to it are added
 // empty first. Refused (false, buffer unchanged byte for byte) when the profile would

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "base/companion.h"
+#include "base/companion_messages.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/settings.h"
@@ -33,7 +34,7 @@ using EndMacroRecording = void (*)(const char* macroName);
 bool alternativeDriverWanted()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\lorvaTech\\quillWend", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD value = 0, size = sizeof value;
     if (RegQueryValueExW(key, L"bRedaru", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
@@ -68,7 +69,7 @@ constexpr int kMostNumbers = 10000;
 bool macroExists(const wchar_t* name)
 {
     wchar_t path[kPathCapacity];
-    return joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".mac"}) &&
+    return profileFolderPath(path, name, L".mac") &&
            GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -109,7 +110,7 @@ void startRecording()
         return;
     wchar_t target[kPathCapacity];
     auto start = driverExport<StartMacroRecording>(driver, L"startMacroRecording");
-    if (start && joinPath(target, kPathCapacity, {DocumentsFolder, L"\\quillWend\\newMacro.mac"}))
+    if (start && profileFolderPath(target, L"newMacro", L".mac"))
         start(target);
     FreeLibrary(driver);
 }

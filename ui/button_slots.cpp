@@ -6,7 +6,6 @@
 #include <commdlg.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 
 #include "base/paths.h"
@@ -65,10 +64,8 @@ const char* effectiveSlot(bool showingDefault, int slot)
 {
     if (showingDefault)
         return getSlot(slot, kDefaultBuffer);
-    const char* own = getSlot(slot, kAppBuffer);
-    if (own[0] || buttonsPageState.ignoreDefault)
-        return own;
-    return getSlot(slot, kDefaultBuffer);
+    int flags = buttonsPageState.ignoreDefault ? DisableDefault : 0;
+    return slotInForce(&profileBuffer(kAppBuffer), flags, &profileBuffer(kDefaultBuffer), slot, nullptr);
 }
 
 // Puts a gesture list back to what its slot holds, after a choice that was not stored.
@@ -129,17 +126,17 @@ bool commitGesture(HWND page, bool showingDefault, int button, int gesture)
     GetWindowTextW(list, chosen, kPathCapacity);
     int lang = settingsStore.lang;
     int action = findActionByName(chosen, lang);
-    const char* code = action >= 0 ? actionRow(action).code : "";
+    ArgumentKind kind = action >= 0 ? actionRow(action).argument : ArgumentKind::None;
     // The argument is picked now; a cancelled choice leaves the slot as it was.
     const wchar_t* argument = nullptr;
     wchar_t* document = nullptr;
-    if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT")) {
-        if (!runPicker(code[1] == 'C' ? Macro : Shortcut)) {
+    if (kind == ArgumentKind::Macro || kind == ArgumentKind::Shortcut) {
+        if (!runPicker(kind == ArgumentKind::Macro ? Macro : Shortcut)) {
             showStoredSlot(page, gesture);
             return false;
         }
         argument = pickerState.result;
-    } else if (!std::strcmp(code, "DC")) {
+    } else if (kind == ArgumentKind::Document) {
         document = pickDocument(rootWindow(page), 3);
         if (!document) {
             showStoredSlot(page, gesture);
@@ -204,8 +201,7 @@ void showSlotInList(HWND list, const char* slot)
     case SlotKind::Action: {
         const wchar_t* name = actionRow(display.actionIndex).names[languageColumn(settingsStore.lang)];
         SendMessageW(list, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(name));
-        const char* code = actionRow(display.actionIndex).code;
-        if (!std::strcmp(code, "MC") || !std::strcmp(code, "MT") || (!std::strcmp(code, "DC") && std::strchr(slot, '\\')))
+        if (display.showsArgument)
             SetWindowTextW(list, display.text);
         break;
     }

@@ -324,7 +324,7 @@ void deleteProfile(HWND page)
         sanitizeName(name);
     }
     wchar_t path[kPathCapacity];
-    if (joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".cfg"}) && !DeleteFileW(path)) {
+    if (profileFolderPath(path, name, L".cfg") && !DeleteFileW(path)) {
         DWORD error = GetLastError();
         // A file still there (another program has it open) is shown as it was.
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {

@@ -4,13 +4,12 @@
 #pragma once
 #include <windows.h>
 
+#include "profiles/slot_bytes.h"
 #include "ui/page_pictures.h"
 
 constexpr int kAppNameCapacity = 200;
-constexpr int kGestureCount = 3;
-// ButtonIndex values: 0-4 the hardware buttons, 5-9 the pad's up, down, left, right, centre.
+// The first of the pad's buttons (kButtonCount in the profile's bytes).
 constexpr int kFirstPadDirection = 5;
-constexpr int kButtonCount = 10;
 
 struct ButtonsPageState {
     HWND window;                          // the page, from its creation to its end

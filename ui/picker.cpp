@@ -88,7 +88,7 @@ void setItemText(HWND list, int index, const wchar_t* text)
 
 bool macroPath(wchar_t* path, const wchar_t* name)
 {
-    return joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\", name, L".mac"});
+    return profileFolderPath(path, name, L".mac");
 }
 
 void addShortcutName(void* list, const char* name, std::size_t length)
@@ -267,7 +267,7 @@ void fillMacroList(HWND list, bool refresh)
 {
     startList(list, refresh, L"Macro");
     wchar_t pattern[kPathCapacity];
-    if (!joinPath(pattern, kPathCapacity, {DocumentsFolder, L"\\quillWend\\*"}))
+    if (!profileFolderPath(pattern, L"*"))
         return;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern, &found);
@@ -286,7 +286,7 @@ void fillShortcutList(HWND list, bool refresh)
 {
     startList(list, refresh, L"Shortcuts");
     wchar_t path[kPathCapacity];
-    if (!joinPath(path, kPathCapacity, {DocumentsFolder, L"\\quillWend\\qwShortcuts.txt"}))
+    if (!profileFolderPath(path, L"qwShortcuts.txt"))
         return;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS,
                               nullptr);

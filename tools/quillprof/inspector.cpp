@@ -54,9 +54,9 @@ std::string yesNo(bool value)
 
 void printGrid(std::ostream& out, const std::vector<Cell>& grid)
 {
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const Cell& cell = grid[static_cast<std::size_t>(slot)];
-        out << std::left << std::setw(10) << kButtonNames[slot / 3] << std::setw(14) << kGestureNames[slot % 3]
+        out << std::left << std::setw(10) << kButtonNames[slotButton(slot)] << std::setw(14) << kGestureNames[slotGesture(slot)]
             << std::setw(32) << (cell.shown.empty() ? "-" : cell.shown) << "(" << cell.source << ")\n";
     }
 }
@@ -64,9 +64,9 @@ void printGrid(std::ostream& out, const std::vector<Cell>& grid)
 json gridJson(const std::vector<Cell>& grid)
 {
     json cells = json::array();
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const Cell& cell = grid[static_cast<std::size_t>(slot)];
-        cells.push_back({{"button", kButtonNames[slot / 3]}, {"gesture", kGestureNames[slot % 3]}, {"slot", cell.slot},
+        cells.push_back({{"button", kButtonNames[slotButton(slot)]}, {"gesture", kGestureNames[slotGesture(slot)]}, {"slot", cell.slot},
                          {"kind", cell.kind}, {"action", cell.shown}, {"source", cell.source}});
     }
     return cells;
@@ -175,9 +175,9 @@ std::vector<std::string> findFaults(const ProfileFile& file, const DeviceFiles& 
             faults.push_back("record without separators: the application cannot be recognised");
     }
     Profile profile = load(file);
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const char* text = slotText(profile.buffer, slot);
-        std::string where = std::string(kButtonNames[slot / 3]) + " " + kGestureNames[slot % 3];
+        std::string where = std::string(kButtonNames[slotButton(slot)]) + " " + kGestureNames[slotGesture(slot)];
         if (std::strlen(text) > static_cast<std::size_t>(kSlotTextLimit))
             faults.push_back(where + ": slot longer than 259 bytes, cut when shown");
         std::string why = whyNotPerformed(text, device);
@@ -232,16 +232,16 @@ int diff(const std::vector<std::string>& positional, bool asJson, std::ostream& 
             return fail(err, "cannot read " + positional[static_cast<std::size_t>(i)]);
     Profile a = load(files[0]), b = load(files[1]);
     json changes = json::array();
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const char* before = slotText(a.buffer, slot);
         const char* after = slotText(b.buffer, slot);
         if (!std::strcmp(before, after))
             continue;
         Cell from = describe(before, ""), to = describe(after, "");
-        changes.push_back({{"button", kButtonNames[slot / 3]}, {"gesture", kGestureNames[slot % 3]},
+        changes.push_back({{"button", kButtonNames[slotButton(slot)]}, {"gesture", kGestureNames[slotGesture(slot)]},
                            {"from", from.shown}, {"to", to.shown}});
         if (!asJson)
-            out << kButtonNames[slot / 3] << " " << kGestureNames[slot % 3] << ": "
+            out << kButtonNames[slotButton(slot)] << " " << kGestureNames[slotGesture(slot)] << ": "
                 << (from.shown.empty() ? "-" : from.shown) << " -> " << (to.shown.empty() ? "-" : to.shown) << "\n";
     }
     bool flagsDiffer = a.flags != b.flags;

@@ -165,7 +165,7 @@ TEST_F(InspectorTest, CheckReportsEverySlotTheCompanionCannotPerform)
     Result result = quillprof("check '" + profiles.string() + "'");
     EXPECT_EQ(1, result.status) << result.output;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::string where = "default.cfg: " + std::string(kButtonNames[i / 3]) + " " + kGestureNames[i % 3] + ": ";
+        std::string where = "default.cfg: " + std::string(kButtonNames[slotButton(i)]) + " " + kGestureNames[slotGesture(i)] + ": ";
         bool reported = result.output.find(where) != std::string::npos;
         if (cases[i].fault)
             EXPECT_NE(std::string::npos, result.output.find(where + cases[i].fault)) << cases[i].slot << "\n" << result.output;

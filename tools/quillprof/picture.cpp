@@ -75,7 +75,7 @@ struct Callout {
 // the left button 5, button 2 (higher, beside the pad), the left arrow, button 1 (lower,
 // outside) and down; on the right up, button 3, the right arrow, button 4 and the centre.
 // The left arrow's leader passes between buttons 2 and 1.
-const Callout kCallouts[kButtons] = {
+const Callout kCallouts[kButtonCount] = {
     {4, 0, 0, {{kBodyLeft - 6, kSideKeyY}}, 1},
     {1, 0, 1, {{kKeys.round[1].x - kKeys.keyRadius, kKeys.round[1].y}}, 1},
     {7, 0, 2, {{kKeys.round[0].x, kPadY - 6}, {kPadX - kArrowTip, kPadY}}, 2},
@@ -242,8 +242,8 @@ void drawCard(cairo_t* cr, const Callout& callout, const std::vector<Cell>& grid
     fillAndStroke(cr, kCard, kCardEdge, 1);
     setFont(cr, 14, true);
     drawText(cr, left + 10, top + 19, kButtonNames[callout.button], kInk);
-    for (int gesture = 0; gesture < 3; ++gesture) {
-        const Cell& cell = grid[static_cast<std::size_t>(callout.button * 3 + gesture)];
+    for (int gesture = 0; gesture < kGestureCount; ++gesture) {
+        const Cell& cell = grid[static_cast<std::size_t>(slotNumber(callout.button, gesture))];
         double baseline = top + 39 + gesture * 17;
         setFont(cr, 11, false);
         drawText(cr, left + 10, baseline, kGestureNames[gesture], kMuted);
@@ -340,9 +340,9 @@ void addDescription(std::string* svg, const Picture& picture)
     if (end == std::string::npos)
         return;
     std::string description = "<title>" + escaped(picture.title) + "</title>\n<desc>\n";
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const Cell& cell = picture.grid[static_cast<std::size_t>(slot)];
-        description += escaped(std::string(kButtonNames[slot / 3]) + " " + kGestureNames[slot % 3] + ": " +
+        description += escaped(std::string(kButtonNames[slotButton(slot)]) + " " + kGestureNames[slotGesture(slot)] + ": " +
                                (cell.shown.empty() ? "-" : cell.shown) + " (" + cell.source + ")") +
                        "\n";
     }

@@ -6,9 +6,8 @@
 #include "profiles/action_catalogue.h"
 #include "profiles/text_convert.h"
 
-const char* const kButtonNames[kButtons] = {"Button 1", "Button 2", "Button 3", "Button 4", "Button 5",
+const char* const kButtonNames[kButtonCount] = {"Button 1", "Button 2", "Button 3", "Button 4", "Button 5",
                                             "Up",       "Down",     "Left",     "Right",    "Centre"};
-const char* const kGestureNames[3] = {"press", "double-click", "hold"};
 
 std::string utf8(const char* text, int length)
 {
@@ -59,25 +58,20 @@ Cell describe(const char* slot, const char* source)
         cell.kind = "program";
         return cell;
     }
-    const char* code = actionRow(display.actionIndex).code;
-    cell.kind = !std::strcmp(code, "DC") ? "document" : !std::strcmp(code, "MC") ? "macro"
-                : !std::strcmp(code, "MT") ? "shortcut" : "action";
+    // In the order of ArgumentKind.
+    static const char* const kKindNames[] = {"action", "document", "macro", "shortcut"};
+    cell.kind = kKindNames[static_cast<int>(actionRow(display.actionIndex).argument)];
     return cell;
 }
 
 std::vector<Cell> effectiveGrid(const Profile* application, const Profile* fallback)
 {
     std::vector<Cell> grid;
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
-        const char* own = application ? slotText(application->buffer, slot) : "";
-        bool ignoresDefault = application && (application->flags & DisableDefault);
-        if (application && own[0]) {
-            grid.push_back(describe(own, "application"));
-        } else if (fallback && !ignoresDefault && slotText(fallback->buffer, slot)[0]) {
-            grid.push_back(describe(slotText(fallback->buffer, slot), "default"));
-        } else {
-            grid.push_back(describe("", "empty"));
-        }
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
+        bool fromDefault = false;
+        const char* text = slotInForce(application ? &application->buffer : nullptr, application ? application->flags : 0,
+                                       fallback ? &fallback->buffer : nullptr, slot, &fromDefault);
+        grid.push_back(describe(text, fromDefault ? "default" : "application"));
     }
     return grid;
 }

@@ -8,11 +8,8 @@
 #include "profiles/slot_bytes.h"
 #include "tools/quillprof/profile_folder.h"
 
-constexpr int kButtons = 10;
 // "Button 1" ... "Button 5", "Up", "Down", "Left", "Right", "Centre".
-extern const char* const kButtonNames[kButtons];
-// "press", "double-click", "hold".
-extern const char* const kGestureNames[3];
+extern const char* const kButtonNames[kButtonCount];
 
 // 8-bit device text (Windows-1252) as UTF-8; length -1 runs to the NUL.
 std::string utf8(const char* text, int length = -1);
@@ -37,6 +34,6 @@ struct Cell {
 };
 Cell describe(const char* slot, const char* source);
 
-// The 30 cells (button * 3 + gesture) in force: the application's own slot, or where it has
+// The 30 cells (slotNumber(button, gesture)) in force: the application's own slot, or where it has
 // none the default's unless the application ignores its defaults. Either may be null.
 std::vector<Cell> effectiveGrid(const Profile* application, const Profile* fallback);

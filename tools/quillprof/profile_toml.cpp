@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kImportLimit = 1 << 20;
-constexpr std::size_t kRecordBytesLimit = 519;
 const char* const kLanguages[3] = {"English", "Deutsch", "Español"};
 
 int fail(std::ostream& err, const std::string& message)
@@ -61,13 +60,13 @@ std::string gestureValue(const char* slot)
     int index = findActionByCode(slot);
     if (index < 0)
         return "{ program = " + tomlString(utf8(slot)) + " }";
-    const char* code = actionRow(index).code;
+    ArgumentKind kind = actionRow(index).argument;
     const char* argument = slot + 2;
-    if (!std::strcmp(code, "DC"))
+    if (kind == ArgumentKind::Document)
         return "{ document = " + tomlString(utf8(argument)) + " }";
-    if (!std::strcmp(code, "MC"))
+    if (kind == ArgumentKind::Macro)
         return "{ macro = " + tomlString(utf8(argument)) + " }";
-    if (!std::strcmp(code, "MT"))
+    if (kind == ArgumentKind::Shortcut)
         return "{ shortcut = " + tomlString(utf8(argument)) + " }";
     if (argument[0])
         return "{ slot = " + tomlString(utf8(slot)) + " }";
@@ -93,10 +92,10 @@ void writeProfileSection(std::ostream& text, const std::string& name, const Prof
             text << ", path = " << tomlString(utf8(fields.modulePath, fields.pathLength));
         text << ", title = " << tomlString(utf8(fields.windowTitle, fields.titleLength)) << " }\n";
     }
-    for (int slot = 0; slot < kButtons * 3; ++slot) {
+    for (int slot = 0; slot < kGestureSlotCount; ++slot) {
         const char* own = slotText(profile.buffer, slot);
         if (own[0])
-            text << tomlString(kButtonNames[slot / 3]) << "." << kGestureNames[slot % 3] << " = " << gestureValue(own)
+            text << tomlString(kButtonNames[slotButton(slot)]) << "." << kGestureNames[slotGesture(slot)] << " = " << gestureValue(own)
                  << "\n";
     }
 }
@@ -180,7 +179,11 @@ bool slotFor(const toml::node& value, const std::string& where, std::string* slo
     const auto& [kind, argument] = *first;
     const toml::value<std::string>* argumentText = argument.as_string();
     static const std::map<std::string, std::string> codes = {
-        {"program", ""}, {"document", "DC"}, {"macro", "MC"}, {"shortcut", "MT"}, {"slot", ""}};
+        {"program", ""},
+        {"document", argumentCode(ArgumentKind::Document)},
+        {"macro", argumentCode(ArgumentKind::Macro)},
+        {"shortcut", argumentCode(ArgumentKind::Shortcut)},
+        {"slot", ""}};
     auto code = codes.find(std::string(kind.str()));
     if (code == codes.end() || !argumentText)
         return refuse(refusal, lineOf(value), where + ": unknown kind " + tomlString(std::string(kind.str())) +
@@ -212,10 +215,11 @@ bool deviceString(const toml::table& table, const char* key, bool required, std:
     if (!text)
         return refuse(refusal, lineOf(*node), std::string("record ") + key + " is not a string");
     if (!deviceText(text->get(), out) || out->find('\0') != std::string::npos ||
-        out->find('\xA7') != std::string::npos)
+        out->find(kRecordMark) != std::string::npos)
         return refuse(refusal, lineOf(*node), std::string("record ") + key + " holds a character it cannot hold");
     if (out->size() > static_cast<std::size_t>(kRecordFieldLimit))
-        return refuse(refusal, lineOf(*node), std::string("record ") + key + " longer than 259 bytes");
+        return refuse(refusal, lineOf(*node),
+                      std::string("record ") + key + " longer than " + std::to_string(kRecordFieldLimit) + " bytes");
     return true;
 }
 
@@ -233,9 +237,13 @@ bool readRecord(const toml::node& node, std::string* record, Refusal* refusal)
         !deviceString(*table, "path", false, &path, &hasPath, lineOf(node), refusal) ||
         !deviceString(*table, "title", true, &title, &present, lineOf(node), refusal))
         return false;
-    *record = "\xA7\xA7" + windowClass + "\xA7" + (hasPath ? path + "\xA7" : "") + title;
-    if (record->size() > kRecordBytesLimit)
-        return refuse(refusal, lineOf(node), "record longer than " + std::to_string(kRecordBytesLimit) + " bytes");
+    int pathLength = hasPath ? static_cast<int>(path.size()) : -1;
+    if (recordLength(static_cast<int>(windowClass.size()), pathLength, static_cast<int>(title.size())) > kRecordLimit)
+        return refuse(refusal, lineOf(node), "record longer than " + std::to_string(kRecordLimit) + " bytes");
+    char bytes[kRecordLimit + 1];
+    int length = writeRecord(windowClass.data(), static_cast<int>(windowClass.size()), path.data(), pathLength,
+                             title.data(), static_cast<int>(title.size()), bytes);
+    record->assign(bytes, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -275,15 +283,16 @@ bool readProfile(const std::string& name, const toml::table& section, ImportedPr
             hasRecord = true;
             continue;
         }
-        const int button = static_cast<int>(std::find(kButtonNames, kButtonNames + kButtons, keyText) - kButtonNames);
+        const int button = static_cast<int>(std::find(kButtonNames, kButtonNames + kButtonCount, keyText) - kButtonNames);
         const toml::table* gestures = value.as_table();
-        if (button >= kButtons || !gestures)
+        if (button >= kButtonCount || !gestures)
             return refuse(refusal, lineOf(value), "unknown button " + tomlString(keyText) +
                                                       " (\"Button 1\" to \"Button 5\", Up, Down, Left, Right, Centre)");
         for (const auto& [gestureKey, gestureValue] : *gestures) {
             std::string gestureText(gestureKey.str());
-            const int gesture = static_cast<int>(std::find(kGestureNames, kGestureNames + 3, gestureText) - kGestureNames);
-            if (gesture >= 3)
+            const char* const* named = std::find(kGestureNames, kGestureNames + kGestureCount, gestureText);
+            const int gesture = static_cast<int>(named - kGestureNames);
+            if (gesture >= kGestureCount)
                 return refuse(refusal, lineOf(gestureValue),
                               "unknown gesture " + tomlString(gestureText) + " of " + keyText + " (press, double-click, hold)");
             std::string slot;

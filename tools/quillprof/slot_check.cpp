@@ -203,13 +203,13 @@ std::string whyNotPerformed(const char* slot, const DeviceFiles& device)
     int index = findActionByCode(slot);
     if (index < 0)
         return checkProgram(slot, device);
-    const char* code = actionRow(index).code;
+    ArgumentKind kind = actionRow(index).argument;
     std::string argument = slot + 2;
-    if (!std::strcmp(code, "MC"))
+    if (kind == ArgumentKind::Macro)
         return checkMacro(argument, device);
-    if (!std::strcmp(code, "MT"))
+    if (kind == ArgumentKind::Shortcut)
         return checkShortcut(argument, device);
-    if (!std::strcmp(code, "DC"))
+    if (kind == ArgumentKind::Document)
         return checkDocument(argument, device);
     return "";
 }
