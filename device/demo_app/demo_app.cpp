@@ -34,6 +34,7 @@ struct DemoAppState {
     std::wstring title;
     UINT delayMs;
     bool journalKeys;
+    bool shown;  // "shown" is said once, at the first showing
 };
 DemoAppState demo = {
 #ifdef TODAY_SCREEN
@@ -41,7 +42,7 @@ DemoAppState demo = {
 #else
     L"DemoAppCls", L"Demo",
 #endif
-    0, false};
+    0, false, false};
 #ifndef TODAY_SCREEN
 HANDLE onlyInstance = nullptr;  // named after the application; held while its window lives
 #endif
@@ -63,7 +64,6 @@ void showInFront(HWND window)
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
 #endif
-    journal("shown");
 }
 
 // The key and its whole lParam (repeat count, scan code, extended-key bit, previous state),
@@ -142,6 +142,14 @@ LRESULT CALLBACK demoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         paintApplication(window);
         return 0;
 #endif
+    case WM_SHOWWINDOW:
+        // Said as the window starts to show: showing it brings it to the front, and whoever
+        // waits for that (a capture) may close it before ShowWindow has returned.
+        if (wParam && !demo.shown) {
+            demo.shown = true;
+            journal("shown");
+        }
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP:
         if (demo.journalKeys)
