@@ -11,6 +11,7 @@
 #include "i18n/text_catalogue.h"
 #include "platform/core_calls.h"
 #include "platform/message_box.h"
+#include "platform/text_format.h"
 #include "profiles/identity_capture.h"
 #include "profiles/profile_store.h"
 #include "profiles/text_convert.h"
@@ -80,7 +81,7 @@ void takeFreeMacroName(wchar_t* name)
     wchar_t taken[kPathCapacity];
     wcscpy(taken, name);
     for (int number = 1; number < kMostNumbers; ++number) {
-        std::swprintf(name, kPathCapacity, L"%ls%d", taken, number);
+        formatWide(name, kPathCapacity, L"%ls%d", taken, number);
         if (!macroExists(name))
             return;
     }
