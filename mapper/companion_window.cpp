@@ -356,6 +356,15 @@ void onKeyEvent(const WatchedKeyEvent& event)
     }
 }
 
+void onKeyUpHotKey(UINT key, UINT modifiers)
+{
+    if (!diagnosticsOn)
+        return;
+    char line[64];
+    formatText(line, sizeof line, "key-up hot key 0x%02X (modifiers 0x%04X)", key, modifiers);
+    diagnostic(line);
+}
+
 void onPauseChanged()
 {
     interruptOutput("pause");
@@ -406,6 +415,12 @@ LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_HOTKEY:
         if (wParam == kProbeId) {
             passKeyOn(HIWORD(lParam), false);
+            return 0;
+        }
+        // The handheld's key-up hot key (the pad's centre) fires at the key's release as well:
+        // the press was taken already, by the watch or as its own hot key.
+        if (LOWORD(lParam) & MOD_KEYUP) {
+            onKeyUpHotKey(HIWORD(lParam), LOWORD(lParam));
             return 0;
         }
         // Without the key watch a key-up is never known: every hot key is a press, performed

@@ -28,11 +28,11 @@
 //        demoPlayer.exe control TITLE ID  prints the screen point in the middle of control ID of
 //                                  the visible top-level dialog titled TITLE
 //        demoPlayer.exe slider ID  prints the position of the track bar ID on the sheet's page shown
-//        demoPlayer.exe recorder   succeeds once the recording driver follows the keys (its
-//                                  recorder has made its stop event)
 //        demoPlayer.exe firstshow  shows a window of its own made at the screen's top left and
 //                                  prints where it is as ShowWindow returns, before anything
 //                                  else could move it
+//        demoPlayer.exe recorder   exit code 0 when the recording driver's key recorder follows
+//                                  the keys (its stop event is there once its hook is in place)
 // Exit code 0 when done, 1 when the sheet or a choice could not be found.
 #include <windows.h>
 
@@ -411,6 +411,15 @@ int firstShow()
     return 0;
 }
 
+int recorderFollows()
+{
+    HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, L"quillRecorderStop");
+    if (!stop)
+        return 1;
+    CloseHandle(stop);
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -438,15 +447,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
         return picker();
     if (!std::wcsncmp(commandLine, L"place ", 6))
         return place(commandLine + 6);
+    if (!std::wcscmp(commandLine, L"recorder"))
+        return recorderFollows();
     if (!std::wcscmp(commandLine, L"firstshow"))
         return firstShow();
-    if (!std::wcscmp(commandLine, L"recorder")) {
-        HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, L"quillRecorderStop");
-        if (!stop)
-            return 1;
-        CloseHandle(stop);
-        return 0;
-    }
     if (!std::wcsncmp(commandLine, L"slider ", 7)) {
         HWND sheet = findQuillWendSheet();
         HWND page = sheet ? reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) : nullptr;

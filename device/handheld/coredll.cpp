@@ -3,8 +3,9 @@
 // list (make_forwarders.py). Its own are the calls whose handheld form differs from the
 // desktop's: UnregisterFunc1, the wide-name export lookup, the command line without the
 // program's name, the process pseudo-handle 0x42, events set through EventModify, the silent
-// key flag, the low bit of SetForegroundWindow, the key-up hot-key modifier, a process opened
-// without access rights and named through the module call, and the audio driver's settings. Journals UnregisterFunc1 and AudioUpdateFromRegistry calls.
+// key flag, the low bit of SetForegroundWindow, key-up hot keys (hot_keys.cpp), a process opened
+// without access rights and named through the module call, and the audio driver's settings.
+// Journals UnregisterFunc1 and AudioUpdateFromRegistry calls.
 //
 // UnregisterFunc1 takes a hot key away from whoever holds it. On this device only the
 // companion mapper holds keys, so the call asks its window to let go of the key (the registered
@@ -20,7 +21,6 @@ namespace {
 
 // The handheld's pseudo-handle of the calling process (GetCurrentProcess is a header call there).
 const HANDLE kHandheldCurrentProcess = reinterpret_cast<HANDLE>(0x42);
-constexpr UINT kModKeyUp = 0x1000;
 constexpr DWORD kSilentKey = 0x0004;
 constexpr DWORD kEventPulse = 1, kEventReset = 2, kEventSet = 3;
 
@@ -86,13 +86,6 @@ BOOL WINAPI ownSetForegroundWindow(HWND window)
     if (bits & 1)
         window = GetLastActivePopup(reinterpret_cast<HWND>(bits & ~static_cast<ULONG_PTR>(1)));
     return SetForegroundWindow(window);
-}
-
-// A key-up hot key (the pad's centre) is taken at its press here, as the desktop build takes
-// it: Wine has no key-release hot keys.
-BOOL WINAPI ownRegisterHotKey(HWND window, int id, UINT modifiers, UINT key)
-{
-    return RegisterHotKey(window, id, modifiers & ~kModKeyUp, key);
 }
 
 // The handheld takes no access rights (they must be 0) and gives every right.

@@ -453,7 +453,9 @@ record_typing() {  # DESCRIPTION TEXT NOTEPAD_ENDS: button 4, the text typed int
   local mark=$(( $(count quillWarp) + 1 ))
   click_at "${button4[@]}"
   check "$1: button 4 starts it" 300 signal_said "$mark" start
-  check "$1: the recording driver follows the keys" 300 wine "$player" recorder
+  # The companion's line says the signal went to quillWend, which then starts the recorder:
+  # what is typed before the recorder follows the keys is not recorded.
+  check "$1: the recorder follows the keys" 300 wine "$player" recorder
   xdotool type --delay 60 "$2"
   check "$1: what is typed reaches Notepad" 100 notepad_ends "$3" || echo "  Notepad holds: $(notepad_text)"
   click_at "${button4[@]}"
