@@ -82,7 +82,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     wchar_t companionLine[] = L"\"C:\\Program Files\\quillWEND\\quillWarp.exe\"";
     HANDLE companion = startAndWait(companionLine, L"quillWARPCls");
     HANDLE loop = startAndWait(loopLine, kLoopClass);
-    Sleep(3000);  // both waiting in their message loops
+    // Measured once both wait for input in their message loops.
+    for (HANDLE process : {companion, loop})
+        if (process)
+            WaitForInputIdle(process, 10000);
     report("quillWarp.exe, waiting", companion);
     report("a plain message loop, waiting", loop);
     PostMessageW(FindWindowW(kLoopClass, nullptr), WM_QUIT, 0, 0);
